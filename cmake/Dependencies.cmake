@@ -1,0 +1,42 @@
+# All third-party libraries are found here once; each engine folder links only the ones it wraps.
+find_package(PkgConfig REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(spdlog CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG QUIET)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(Bullet MODULE REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(IMGUI_PC IMPORTED_TARGET imgui)
+find_package(Freetype QUIET)
+
+# Debian's BulletConfig is broken; wrap the module's variables in one target.
+add_library(sniper_bullet INTERFACE)
+target_include_directories(sniper_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(sniper_bullet INTERFACE ${BULLET_LIBRARIES})
+
+# Recast/Detour ship no CMake config on Debian.
+find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
+find_library(RECAST_LIB Recast REQUIRED)
+find_library(DETOUR_LIB Detour REQUIRED)
+find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+add_library(sniper_recast INTERFACE)
+target_include_directories(sniper_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR}/recastnavigation)
+target_link_libraries(sniper_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+
+# Dear ImGui needs Freetype, SDL2 and dl after it or the link order breaks.
+add_library(sniper_imgui INTERFACE)
+if(IMGUI_PC_FOUND)
+  target_link_libraries(sniper_imgui INTERFACE PkgConfig::IMGUI_PC)
+  if(Freetype_FOUND)
+    target_link_libraries(sniper_imgui INTERFACE Freetype::Freetype)
+  endif()
+  target_link_libraries(sniper_imgui INTERFACE SDL2::SDL2 ${CMAKE_DL_LIBS})
+endif()
+
+set(SNIPER_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "UI font")
+set(SNIPER_FONT_BOLD_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "UI bold font")

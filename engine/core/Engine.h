@@ -1,0 +1,225 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// Builds a scene's objects into an empty, not yet live scene. Returns false with a reason when the
+/// scene cannot be built; the engine then keeps the scene it had.
+using SceneBuilder = std::function<bool(Scene& into, std::string& error)>;
+
+struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+};
+
+/// The running game world: the current scene, the persistent scene, time, delayed calls, routines,
+/// removals, scene switching and the services that the frame loop drives.
+///
+/// One Engine is current at a time (tests make their own); the static helpers below act on it.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- frame ---
+    /// Runs one frame that lasted `realSeconds` of real time.
+    void Frame(double realSeconds);
+
+    // --- scenes ---
+    void SetSceneList(std::vector<SceneEntry> scenes);
+    const std::vector<SceneEntry>& sceneList() const { return m_sceneList; }
+    int FindSceneIndex(std::string_view name) const;
+    /// Asks for a scene to replace the current one at the end of this frame. An unknown index or
+    /// name is logged and refused (false).
+    bool LoadScene(int index);
+    bool LoadScene(std::string_view name);
+    /// Loads at once, outside a frame (start-up). False with a log line if it fails.
+    bool LoadSceneNow(int index);
+    Scene& activeScene() { return *m_scene; }
+    Scene& persistentScene() { return *m_persistent; }
+    /// The store that templates load into: never live, never updated.
+    Scene& templateStore() { return *m_templates; }
+
+    // --- objects ---
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    /// Copies a template (or any object) with its subtree, components and field values into the
+    /// active scene; references inside the copied tree point into the copy.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    /// Marks now, removes at the end of the frame (with its subtree).
+    void Destroy(GameObject* object);
+    /// Removes after `delay` seconds of game time; the earliest scheduled removal wins.
+    void Destroy(GameObject* object, float delay);
+    void Destroy(Component* component);
+
+    /// First active object with this name, searching the current scene, then the persistent one.
+    /// A name with '/' is a path from a root.
+    GameObject* Find(std::string_view nameOrPath) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) {
+        for (Component* c : AllComponents())
+            if (auto* t = dynamic_cast<T*>(c); t && IsCandidate(c, includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (Component* c : AllComponents())
+            if (auto* t = dynamic_cast<T*>(c); t && IsCandidate(c, includeInactive)) out.push_back(t);
+        return out;
+    }
+    /// Every component of the current and the persistent scene in hierarchy order.
+    std::vector<Component*> AllComponents();
+
+    // --- services ---
+    template <class S, class... A> S& AddSystem(A&&... args) {
+        auto s = std::make_unique<S>(std::forward<A>(args)...);
+        S& ref = *s;
+        m_systemsByType[std::type_index(typeid(S))] = s.get();
+        m_systems.push_back(std::move(s));
+        return ref;
+    }
+    template <class S> S* GetSystem() const {
+        auto it = m_systemsByType.find(std::type_index(typeid(S)));
+        return it == m_systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // --- counters ---
+    size_t pendingInvokeCount() const { return m_invokeLive; }
+    size_t routineCount() const { return m_routines.size(); }
+    int lastFixedSteps() const { return m_lastFixedSteps; }
+    /// Cap on physics steps in one frame.
+    void SetMaxFixedStepsPerFrame(int steps) { m_maxFixedSteps = steps < 1 ? 1 : steps; }
+    int maxFixedStepsPerFrame() const { return m_maxFixedSteps; }
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class Time;
+
+    struct Clock {
+        double time = 0, unscaledTime = 0, fixedTime = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0;
+        float timeScale = 1.0f, fixedDeltaTime = 0.02f, maximumDeltaTime = 1.0f / 3.0f;
+        double accumulator = 0;
+        int64_t frameCount = 0;
+        bool inFixedStep = false;
+    } m_clock;
+
+    struct InvokeEntry {
+        ObjectId owner;
+        std::string method;
+        double due = 0;
+        float rate = 0;
+        uint64_t seq = 0;
+        bool live = false;
+    };
+    struct HeapItem {
+        double due;
+        uint64_t seq;
+        uint32_t slot;
+        bool operator>(const HeapItem& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+    };
+    std::vector<InvokeEntry> m_invokes;
+    std::vector<uint32_t> m_invokeFree;
+    std::priority_queue<HeapItem, std::vector<HeapItem>, std::greater<HeapItem>> m_invokeHeap;
+    std::unordered_map<ObjectId, std::vector<uint32_t>, ObjectIdHash> m_invokesByOwner;
+    uint64_t m_invokeSeq = 0;
+    size_t m_invokeLive = 0;
+
+    struct RoutineEntry {
+        RoutineHandle id;
+        ObjectId owner;
+        ObjectId ownerObject;
+        Routine::Handle handle;
+        int64_t setFrame = 0;
+        bool stopped = false;
+    };
+    std::vector<RoutineEntry> m_routines;
+    RoutineHandle m_nextRoutine = 1;
+    bool m_runningRoutines = false;
+
+    struct DelayedRemoval {
+        double due;
+        ObjectId object;
+        bool operator>(const DelayedRemoval& o) const { return due > o.due; }
+    };
+    std::priority_queue<DelayedRemoval, std::vector<DelayedRemoval>, std::greater<DelayedRemoval>> m_delayedRemovals;
+    std::unordered_map<ObjectId, double, ObjectIdHash> m_removalDue;
+
+    std::vector<ObjectId> m_removals;          ///< objects marked this frame
+    std::vector<ObjectId> m_componentRemovals; ///< components marked this frame
+    std::vector<ObjectId> m_pendingStarts;
+
+    std::unique_ptr<Scene> m_scene;
+    std::unique_ptr<Scene> m_persistent;
+    std::unique_ptr<Scene> m_templates;
+    std::vector<SceneEntry> m_sceneList;
+    int m_requestedScene = -1;
+
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
+    std::vector<Component*> m_frameList; ///< reused per-frame snapshot
+    int m_lastFixedSteps = 0;
+    int m_maxFixedSteps = 16;
+
+    static bool IsCandidate(const Component* c, bool includeInactive);
+
+    // lifecycle plumbing used by GameObject and Component
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void ScheduleStart(Component& c);
+    void RunPendingStarts();
+
+    void ScheduleInvoke(Component& owner, const std::string& method, float delay, float rate);
+    void CancelInvokes(ObjectId owner, const std::string* method);
+    bool HasInvoke(ObjectId owner, const std::string& method) const;
+    void RunDueInvokes();
+    void DropInvokesOf(ObjectId owner);
+
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle id);
+    void StopRoutinesOf(ObjectId owner);
+    void StopRoutinesOfObject(ObjectId object);
+    void ResumeRoutines(bool endOfFrame);
+    /// Resumes one routine; false when it has finished or was stopped.
+    bool ResumeRoutine(RoutineEntry& entry);
+    void ArmWait(RoutineEntry& entry);
+    void CompactRoutines();
+
+    void RunRemovals();
+    void RemoveObjectNow(GameObject* object);
+    void SwitchSceneIfRequested();
+    void UnloadCurrentScene();
+    void MakeLive(Scene& scene);
+    void ForEachSceneComponent(std::vector<Component*>& out);
+};
+
+/// Shorthands on the current engine.
+inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr) {
+    return Engine::Current().Instantiate(original, parent);
+}
+inline GameObject* Instantiate(const GameObject& original, const Vec3& p, const Quat& q, Transform* parent = nullptr) {
+    return Engine::Current().Instantiate(original, p, q, parent);
+}
+inline void Destroy(GameObject* object) { Engine::Current().Destroy(object); }
+inline void Destroy(GameObject* object, float delay) { Engine::Current().Destroy(object, delay); }
+inline void Destroy(Component* component) { Engine::Current().Destroy(component); }
+
+} // namespace engine
