@@ -208,6 +208,7 @@ void Engine::CancelInvokes(ObjectId owner, const std::string* method) {
             // The slot stays reserved until its heap item comes up, so it is not reused early.
             e.live = false;
             m_invokeLive--;
+            m_invokeDead++;
             slots[i] = slots.back();
             slots.pop_back();
         } else {
@@ -215,6 +216,24 @@ void Engine::CancelInvokes(ObjectId owner, const std::string* method) {
         }
     }
     if (slots.empty()) m_invokesByOwner.erase(it);
+    if (m_invokeDead > 1024 && m_invokeDead > m_invokeLive) CompactInvokes();
+}
+
+void Engine::CompactInvokes() {
+    std::vector<HeapItem> keep;
+    keep.reserve(m_invokeLive);
+    while (!m_invokeHeap.empty()) {
+        HeapItem item = m_invokeHeap.top();
+        m_invokeHeap.pop();
+        InvokeEntry& e = m_invokes[item.slot];
+        if (e.seq != item.seq) continue; // a stale item of a re-armed repeating call
+        if (e.live)
+            keep.push_back(item);
+        else
+            m_invokeFree.push_back(item.slot);
+    }
+    m_invokeHeap = decltype(m_invokeHeap)(std::greater<HeapItem>(), std::move(keep));
+    m_invokeDead = 0;
 }
 
 bool Engine::HasInvoke(ObjectId owner, const std::string& method) const {
@@ -235,7 +254,10 @@ void Engine::RunDueInvokes() {
         m_invokeHeap.pop();
         InvokeEntry& e = m_invokes[item.slot];
         if (e.seq != item.seq || !e.live) {
-            if (e.seq == item.seq) m_invokeFree.push_back(item.slot); // cancelled: free the slot now
+            if (e.seq == item.seq) { // cancelled: free the slot now
+                m_invokeFree.push_back(item.slot);
+                m_invokeDead--;
+            }
             continue;
         }
         ObjectId owner = e.owner;

@@ -142,6 +142,7 @@ private:
     std::unordered_map<ObjectId, std::vector<uint32_t>, ObjectIdHash> m_invokesByOwner;
     uint64_t m_invokeSeq = 0;
     size_t m_invokeLive = 0;
+    size_t m_invokeDead = 0; ///< cancelled entries still waiting in the heap
 
     struct RoutineEntry {
         RoutineHandle id;
@@ -192,6 +193,8 @@ private:
     bool HasInvoke(ObjectId owner, const std::string& method) const;
     void RunDueInvokes();
     void DropInvokesOf(ObjectId owner);
+    /// Rebuilds the heap without cancelled entries once they outnumber the live ones.
+    void CompactInvokes();
 
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle id);
