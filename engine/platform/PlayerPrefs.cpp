@@ -1,0 +1,52 @@
+#include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
+
+namespace engine {
+namespace {
+KeyValueStore* g_installed = nullptr;
+
+// An empty key is what a key builder gives for an index out of range: the step is skipped.
+bool Writable(const std::string& key) {
+    if (key.empty()) {
+        Log::Warning("Saved state: refused a write without a key");
+        return false;
+    }
+    if (!g_installed) {
+        Log::Warning(Str("Saved state: no store installed, dropped the write of '", key, "'"));
+        return false;
+    }
+    return true;
+}
+bool Readable(const std::string& key) {
+    return g_installed && !key.empty();
+}
+} // namespace
+
+void PlayerPrefs::Install(KeyValueStore* store) {
+    g_installed = store;
+}
+KeyValueStore* PlayerPrefs::Installed() {
+    return g_installed;
+}
+
+int32_t PlayerPrefs::GetInt(const std::string& key) {
+    return Readable(key) ? g_installed->GetInt(key) : 0;
+}
+float PlayerPrefs::GetFloat(const std::string& key) {
+    return Readable(key) ? g_installed->GetFloat(key) : 0.0f;
+}
+std::string PlayerPrefs::GetString(const std::string& key) {
+    return Readable(key) ? g_installed->GetString(key) : std::string();
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
+    if (Writable(key)) g_installed->SetInt(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    if (Writable(key)) g_installed->SetFloat(key, value);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    if (Writable(key)) g_installed->SetString(key, value);
+}
+
+} // namespace engine

@@ -1,0 +1,404 @@
+#include "engine/platform/SqliteKeyValueStore.h"
+
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// The type column's values. They are part of the file format: never renumber them.
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeText = 2;
+
+int TypeCode(StoredType type) {
+    switch (type) {
+    case StoredType::Int:
+        return kTypeInt;
+    case StoredType::Float:
+        return kTypeFloat;
+    case StoredType::Text:
+        return kTypeText;
+    }
+    return kTypeInt;
+}
+
+bool TypeFromCode(int code, StoredType& type) {
+    switch (code) {
+    case kTypeInt:
+        type = StoredType::Int;
+        return true;
+    case kTypeFloat:
+        type = StoredType::Float;
+        return true;
+    case kTypeText:
+        type = StoredType::Text;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Corruption and "not a database" mean the file itself is bad; anything else (permissions, a full
+// disk, a lock held elsewhere) is a problem of the moment that renaming the file would not cure.
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+enum class Setup { Ok, Damaged, Failed };
+
+struct SetupResult {
+    Setup outcome = Setup::Ok;
+    std::string detail;
+};
+
+SetupResult Fail(sqlite3* db, int rc, const std::string& what) {
+    SetupResult result;
+    result.outcome = IsDamage(rc) ? Setup::Damaged : Setup::Failed;
+    result.detail = what + ": " + sqlite3_errmsg(db);
+    return result;
+}
+
+std::string Quoted(const std::string& table) {
+    return "\"" + table + "\"";
+}
+
+// Runs a statement that yields rows of one text column and collects them.
+int Rows(sqlite3* db, const std::string& sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Brings an opened connection to a usable store: checks the file, sets the journal, makes the table.
+SetupResult PrepareFile(sqlite3* db, const std::string& table) {
+    // Another connection (an advertising or online-services table in the same file) may hold the
+    // write lock for a moment.
+    sqlite3_busy_timeout(db, 2000);
+
+    // A file that is not a database fails here with SQLITE_NOTADB; damaged pages show up as rows
+    // other than "ok" or as SQLITE_CORRUPT. The store is small, so checking it at every start is cheap.
+    std::vector<std::string> rows;
+    int rc = Rows(db, "PRAGMA quick_check", rows);
+    if (rc != SQLITE_OK) return Fail(db, rc, "checking the file");
+    if (rows.size() != 1 || rows[0] != "ok") {
+        SetupResult result{Setup::Damaged, "checking the file: " + (rows.empty() ? "no answer" : rows[0])};
+        return result;
+    }
+
+    // A table of that name made by something else is not ours to read or write into. Checked before
+    // anything is written, so that a file set aside is exactly the file that was found.
+    sqlite3_stmt* info = nullptr;
+    rc = sqlite3_prepare_v2(db, ("PRAGMA table_info(" + Quoted(table) + ")").c_str(), -1, &info, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, rc, "reading the table layout");
+    std::vector<std::string> columns;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(info, 1);
+        columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) return Fail(db, rc, "reading the table layout");
+    if (!columns.empty() && columns != std::vector<std::string>{"key", "type", "value"})
+        return SetupResult{Setup::Damaged, "table " + table + " has a layout this store does not know"};
+
+    rows.clear();
+    rc = Rows(db, "PRAGMA journal_mode=WAL", rows);
+    if (rc != SQLITE_OK) return Fail(db, rc, "choosing the journal");
+    // A file system without shared memory keeps the rollback journal; with synchronous=FULL each
+    // write is still durable when it returns, only slower.
+    if (rows.empty() || rows[0] != "wal")
+        Log::Warning(Str("Saved-state store: write-ahead journal unavailable, using ",
+                         rows.empty() ? "the default" : rows[0]));
+
+    // FULL syncs the journal at every commit, so a write that returned survives a power cut as well
+    // as a killed process (NORMAL with WAL only guarantees the latter). The game writes a handful
+    // of keys per player action, so the cost of one sync per write is affordable.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, rc, "choosing the sync mode");
+
+    // The value column has no declared type, so SQLite keeps each value as bound: integer, real or text.
+    std::string create = "CREATE TABLE IF NOT EXISTS " + Quoted(table) +
+                         " (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, rc, "creating the table");
+    return SetupResult{};
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Moves a damaged file (with its journal files, which belong to it) out of the way under a name no
+// other file has. Nothing is deleted: the old data stays available to whoever wants to rescue it.
+bool SetAside(const std::string& path, std::string& movedTo, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string base = path + ".damaged-" + Timestamp();
+    movedTo = base;
+    for (int n = 1; fs::exists(movedTo, ec) || fs::exists(movedTo + "-wal", ec); ++n)
+        movedTo = base + "-" + std::to_string(n);
+    fs::rename(path, movedTo, ec);
+    if (ec) {
+        error = "cannot move the damaged store " + path + " aside: " + ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (!fs::exists(path + suffix, ec)) continue;
+        fs::rename(path + suffix, movedTo + suffix, ec);
+        if (ec) {
+            error = "cannot move " + path + suffix + " aside: " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+struct SqliteKeyValueStore::Row {
+    int type = -1;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+};
+
+void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path, const std::string& table,
+                                                   std::string& error) {
+    return SqliteKeyValueStore::Open(path, table, error);
+}
+
+bool KeyValueStore::IsValidTableName(std::string_view table) {
+    if (table.empty() || (table[0] >= '0' && table[0] <= '9')) return false;
+    for (char c : table) {
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '_') return false;
+    }
+    // SQLite keeps its own tables under this prefix (in any letter case) and refuses new ones there.
+    std::string lower(table.substr(0, 7));
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower != "sqlite_";
+}
+
+std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path, const std::string& table,
+                                                         std::string& error) {
+    if (!IsValidTableName(table)) {
+        error = "refused store table name '" + table + "': only letters, digits and underscores";
+        return nullptr;
+    }
+    if (path.empty()) {
+        error = "no store file given";
+        return nullptr;
+    }
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+    // At most one set-aside: the second attempt works on a file that did not exist a moment ago.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            error = "cannot open store " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            sqlite3_close(db);
+            return nullptr;
+        }
+        SetupResult setup = PrepareFile(db, table);
+        if (setup.outcome == Setup::Ok) {
+            std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, table, db));
+            std::string q = Quoted(table);
+            struct {
+                Statement* target;
+                std::string sql;
+            } statements[] = {
+                {&store->m_select, "SELECT type, value FROM " + q + " WHERE key = ?1"},
+                {&store->m_upsert,
+                 "INSERT INTO " + q +
+                     " (key, type, value) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+                {&store->m_all, "SELECT key, type, value FROM " + q + " ORDER BY key"},
+            };
+            for (auto& s : statements) {
+                sqlite3_stmt* prepared = nullptr;
+                rc = sqlite3_prepare_v3(db, s.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+                if (rc != SQLITE_OK) {
+                    error = "cannot prepare store statements for " + path + ": " + sqlite3_errmsg(db);
+                    return nullptr;
+                }
+                s.target->reset(prepared);
+            }
+            return store;
+        }
+        sqlite3_close(db);
+        if (setup.outcome == Setup::Failed || attempt > 0) {
+            error = "cannot use store " + path + ": " + setup.detail;
+            return nullptr;
+        }
+        std::string movedTo;
+        if (!SetAside(path, movedTo, error)) return nullptr;
+        Log::Warning(Str("Saved-state store ", path, " was damaged (", setup.detail, "); moved it to ",
+                         movedTo, " and started a fresh store"));
+    }
+    error = "cannot use store " + path;
+    return nullptr;
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, std::string table, sqlite3* db)
+    : m_path(std::move(path)), m_table(std::move(table)), m_db(db) {}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    // Statements go before the connection, or the close would be refused as busy.
+    m_select.reset();
+    m_upsert.reset();
+    m_all.reset();
+    sqlite3_close(m_db);
+}
+
+void SqliteKeyValueStore::LogFailure(const char* what, const std::string& key, int rc) const {
+    Log::Error(Str("Saved-state store ", m_path, ": ", what, " '", key, "' failed: ", sqlite3_errstr(rc),
+                   " (", sqlite3_errmsg(m_db), ")"));
+}
+
+bool SqliteKeyValueStore::Find(const std::string& key, Row& row) const {
+    sqlite3_stmt* s = m_select.get();
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(s);
+    bool found = false;
+    if (rc == SQLITE_ROW) {
+        found = true;
+        row.type = sqlite3_column_int(s, 0);
+        if (row.type == kTypeInt) {
+            row.integer = sqlite3_column_int64(s, 1);
+        } else if (row.type == kTypeFloat) {
+            row.real = sqlite3_column_double(s, 1);
+        } else if (row.type == kTypeText) {
+            const unsigned char* text = sqlite3_column_text(s, 1);
+            int bytes = sqlite3_column_bytes(s, 1);
+            row.text.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(bytes));
+        }
+    } else if (rc != SQLITE_DONE) {
+        LogFailure("reading", key, rc);
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return found;
+}
+
+int32_t SqliteKeyValueStore::GetInt(const std::string& key) const {
+    Row row;
+    if (!Find(key, row) || row.type != kTypeInt) return 0;
+    return static_cast<int32_t>(row.integer);
+}
+
+float SqliteKeyValueStore::GetFloat(const std::string& key) const {
+    Row row;
+    if (!Find(key, row) || row.type != kTypeFloat) return 0.0f;
+    return static_cast<float>(row.real);
+}
+
+std::string SqliteKeyValueStore::GetString(const std::string& key) const {
+    Row row;
+    if (!Find(key, row) || row.type != kTypeText) return {};
+    return row.text;
+}
+
+bool SqliteKeyValueStore::HasKey(const std::string& key) const {
+    Row row;
+    return Find(key, row);
+}
+
+template <class BindValue>
+bool SqliteKeyValueStore::Write(const std::string& key, StoredType type, BindValue bindValue) {
+    // One statement in autocommit mode is one transaction: it is on disk when step returns.
+    sqlite3_stmt* s = m_upsert.get();
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, TypeCode(type));
+    bindValue(s);
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE) {
+        LogFailure("writing", key, rc);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteKeyValueStore::SetInt(const std::string& key, int32_t value) {
+    return Write(key, StoredType::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+bool SqliteKeyValueStore::SetFloat(const std::string& key, float value) {
+    // SQLite turns a NaN into NULL, which would read back as 0.0 without a word.
+    if (std::isnan(value)) {
+        Log::Error(Str("Saved-state store ", m_path, ": refused to write NaN under '", key, "'"));
+        return false;
+    }
+    return Write(key, StoredType::Float,
+                 [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
+}
+
+bool SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
+    return Write(key, StoredType::Text, [&value](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+std::vector<StoredEntry> SqliteKeyValueStore::All() const {
+    std::vector<StoredEntry> entries;
+    sqlite3_stmt* s = m_all.get();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        StoredEntry entry;
+        const unsigned char* key = sqlite3_column_text(s, 0);
+        entry.key.assign(key ? reinterpret_cast<const char*>(key) : "",
+                         static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        if (!TypeFromCode(sqlite3_column_int(s, 1), entry.type)) {
+            Log::Warning(Str("Saved-state store ", m_path, ": skipped '", entry.key, "' of unknown type"));
+            continue;
+        }
+        switch (entry.type) {
+        case StoredType::Int:
+            entry.intValue = sqlite3_column_int(s, 2);
+            break;
+        case StoredType::Float:
+            entry.floatValue = static_cast<float>(sqlite3_column_double(s, 2));
+            break;
+        case StoredType::Text: {
+            const unsigned char* text = sqlite3_column_text(s, 2);
+            entry.textValue.assign(text ? reinterpret_cast<const char*>(text) : "",
+                                   static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+            break;
+        }
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (rc != SQLITE_DONE) LogFailure("listing", m_table, rc);
+    sqlite3_reset(s);
+    return entries;
+}
+
+} // namespace engine

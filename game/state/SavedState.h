@@ -1,0 +1,33 @@
+#pragma once
+#include "game/state/SavedKeys.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace game {
+
+/// Operations on the saved game state that are more than one read or write. Values are read and
+/// written at the moment of use through engine::PlayerPrefs; nothing is cached here.
+class SavedState {
+public:
+    /// Adds `amount` (negative to take away) to an integer counter ("TotalCash", "Kills", an upgrade
+    /// level ...) in one read-modify-write and returns the value written. No range is imposed; a
+    /// sum beyond the 32-bit range stops at the limit (logged) instead of wrapping.
+    static int32_t Add(const std::string& key, int32_t amount);
+
+    /// The first-run defaults, written when the menu starts while "FirstTime" reads 0: "Sound" 1.0,
+    /// "Graphics" 2, "Controls" 1, "Senstivity" 0.3, "BuyedSniper0" 1, "BuyedSniperZoom0" 1, then for
+    /// rifles 1-7 the four upgrade levels (Stablity, Ammo, KickBack, ReloadTime) set to the rifle's
+    /// number. Rifle 0's upgrades are left alone. Any other "FirstTime" value writes nothing.
+    /// Returns whether the defaults were written.
+    static bool WriteFirstRunDefaults();
+
+    /// A stored date-time key as a local moment, decoded with the wall clock's current offset; no
+    /// date when the key is missing or unreadable.
+    static std::optional<int64_t> ReadDate(const std::string& key);
+    /// Stores a local moment with the wall clock's current offset.
+    static void WriteDate(const std::string& key, int64_t localTicks);
+};
+
+} // namespace game

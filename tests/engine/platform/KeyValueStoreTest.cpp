@@ -1,0 +1,396 @@
+#include "engine/platform/KeyValueStore.h"
+#include "tests/engine/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace engine;
+using engine::testing::LogCapture;
+using engine::testing::TempFolder;
+
+namespace {
+
+std::unique_ptr<KeyValueStore> OpenOk(const std::string& path, const std::string& table = "game") {
+    std::string error;
+    auto store = KeyValueStore::Open(path, table, error);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+struct Sample {
+    const char* key;
+    StoredType type;
+    int32_t i;
+    float f;
+    std::string s;
+};
+
+const std::vector<Sample>& Samples() {
+    static const std::vector<Sample> samples = {
+        {"IntZero", StoredType::Int, 0, 0, ""},
+        {"IntMin", StoredType::Int, std::numeric_limits<int32_t>::min(), 0, ""},
+        {"IntMax", StoredType::Int, std::numeric_limits<int32_t>::max(), 0, ""},
+        {"IntNegative", StoredType::Int, -500, 0, ""},
+        {"FloatThird", StoredType::Float, 0, 0.3f, ""},
+        {"FloatTiny", StoredType::Float, 0, std::numeric_limits<float>::denorm_min(), ""},
+        {"FloatHuge", StoredType::Float, 0, std::numeric_limits<float>::max(), ""},
+        {"FloatInfinite", StoredType::Float, 0, -std::numeric_limits<float>::infinity(), ""},
+        {"TextEmpty", StoredType::Text, 0, 0, ""},
+        {"TextName", StoredType::Text, 0, 0, "Zoë 'O'Brien\"; DROP TABLE game; --"},
+        {"TextNul", StoredType::Text, 0, 0, std::string("a\0b", 3)},
+        {"TextLong", StoredType::Text, 0, 0, std::string(100000, 'x')},
+        {"-8584975396854775808", StoredType::Text, 0, 0, "digits as a key"},
+    };
+    return samples;
+}
+
+void WriteSample(KeyValueStore& store, const Sample& s) {
+    switch (s.type) {
+    case StoredType::Int:
+        ASSERT_TRUE(store.SetInt(s.key, s.i));
+        break;
+    case StoredType::Float:
+        ASSERT_TRUE(store.SetFloat(s.key, s.f));
+        break;
+    case StoredType::Text:
+        ASSERT_TRUE(store.SetString(s.key, s.s));
+        break;
+    }
+}
+
+void ExpectSample(const KeyValueStore& store, const Sample& s) {
+    SCOPED_TRACE(s.key);
+    EXPECT_TRUE(store.HasKey(s.key));
+    // The value comes back with its own type only; the other two types read as their zeros.
+    EXPECT_EQ(store.GetInt(s.key), s.type == StoredType::Int ? s.i : 0);
+    float f = store.GetFloat(s.key);
+    if (s.type == StoredType::Float) {
+        EXPECT_EQ(std::memcmp(&f, &s.f, sizeof f), 0) << f << " vs " << s.f;
+    } else {
+        EXPECT_EQ(f, 0.0f);
+    }
+    EXPECT_EQ(store.GetString(s.key), s.type == StoredType::Text ? s.s : "");
+}
+
+} // namespace
+
+TEST(KeyValueStore, ValuesRoundTripWithTheirTypesAcrossReopening) {
+    TempFolder dir;
+    std::string path = dir.File("store.db");
+    {
+        auto store = OpenOk(path);
+        ASSERT_NE(store, nullptr);
+        for (const Sample& s : Samples())
+            WriteSample(*store, s);
+        for (const Sample& s : Samples())
+            ExpectSample(*store, s);
+    }
+    auto store = OpenOk(path);
+    ASSERT_NE(store, nullptr);
+    for (const Sample& s : Samples())
+        ExpectSample(*store, s);
+
+    std::vector<StoredEntry> all = store->All();
+    ASSERT_EQ(all.size(), Samples().size());
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LT(all[i - 1].key, all[i].key);
+    for (const StoredEntry& e : all) {
+        auto it =
+            std::find_if(Samples().begin(), Samples().end(), [&](const Sample& s) { return e.key == s.key; });
+        ASSERT_NE(it, Samples().end()) << e.key;
+        EXPECT_EQ(e.type, it->type) << e.key;
+        EXPECT_EQ(e.textValue, e.type == StoredType::Text ? it->s : "");
+        EXPECT_EQ(e.intValue, e.type == StoredType::Int ? it->i : 0);
+    }
+}
+
+TEST(KeyValueStore, MissingKeysReadAsZeros) {
+    TempFolder dir;
+    auto store = OpenOk(dir.File("store.db"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("TotalCash"), 0);
+    EXPECT_EQ(store->GetFloat("Sound"), 0.0f);
+    EXPECT_EQ(store->GetString("PlayerName"), "");
+    EXPECT_FALSE(store->HasKey("TotalCash"));
+    EXPECT_TRUE(store->All().empty());
+    // Keys are case-sensitive.
+    store->SetInt("gyro", 1);
+    EXPECT_EQ(store->GetInt("Gyro"), 0);
+}
+
+TEST(KeyValueStore, WritingAnotherTypeReplacesTheValue) {
+    TempFolder dir;
+    auto store = OpenOk(dir.File("store.db"));
+    ASSERT_NE(store, nullptr);
+    store->SetInt("Sound", 7);
+    store->SetString("Sound", "loud");
+    EXPECT_EQ(store->GetInt("Sound"), 0);
+    EXPECT_EQ(store->GetString("Sound"), "loud");
+    store->SetFloat("Sound", 0.4f);
+    EXPECT_EQ(store->GetString("Sound"), "");
+    EXPECT_EQ(store->GetFloat("Sound"), 0.4f);
+    store->SetFloat("Sound", 1.0f);
+    std::vector<StoredEntry> all = store->All();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].type, StoredType::Float);
+    EXPECT_EQ(all[0].floatValue, 1.0f);
+}
+
+TEST(KeyValueStore, NanIsRefusedAndTheOldValueKept) {
+    TempFolder dir;
+    auto store = OpenOk(dir.File("store.db"));
+    ASSERT_NE(store, nullptr);
+    store->SetFloat("Senstivity", 0.3f);
+    LogCapture log;
+    EXPECT_FALSE(store->SetFloat("Senstivity", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(store->GetFloat("Senstivity"), 0.3f);
+    EXPECT_FALSE(log.lines.empty());
+}
+
+TEST(KeyValueStore, TablesOfOneFileAreSeparate) {
+    TempFolder dir;
+    std::string path = dir.File("store.db");
+    auto game = OpenOk(path, "game");
+    auto ads = OpenOk(path, "ads_service");
+    ASSERT_TRUE(game && ads);
+    game->SetInt("Consent", 1);
+    ads->SetString("Consent", "granted");
+    EXPECT_EQ(game->GetInt("Consent"), 1);
+    EXPECT_EQ(game->GetString("Consent"), "");
+    EXPECT_EQ(ads->GetString("Consent"), "granted");
+    ads->SetInt("OnlyAds", 3);
+    EXPECT_FALSE(game->HasKey("OnlyAds"));
+    EXPECT_EQ(game->All().size(), 1u);
+    EXPECT_EQ(ads->All().size(), 2u);
+}
+
+TEST(KeyValueStore, TableNamesMustBeIdentifiers) {
+    TempFolder dir;
+    for (const std::string& bad : std::vector<std::string>{
+             "", "1game", "game store", "game;DROP TABLE x", "ga\"me", "game-2", "game.x", "gäme",
+             "sqlite_master", "SQLite_stat1", std::string("ga\0me", 5)}) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        EXPECT_EQ(KeyValueStore::Open(dir.File("store.db"), bad, error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    // Refused before anything touches the disk.
+    EXPECT_FALSE(std::filesystem::exists(dir.File("store.db")));
+    for (const char* good : {"game", "Game2", "_ads", "online_services"}) {
+        SCOPED_TRACE(good);
+        EXPECT_NE(OpenOk(dir.File("store.db"), good), nullptr);
+    }
+}
+
+TEST(KeyValueStore, MakesTheFoldersOfItsFile) {
+    TempFolder dir;
+    auto store = OpenOk(dir.File("a/b/store.db"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->SetInt("x", 1));
+    EXPECT_EQ(store->path(), dir.File("a/b/store.db"));
+}
+
+// The child writes, tells the parent the writes returned, and is killed without any chance to
+// close the file: everything it wrote must be there when the file is opened again.
+TEST(KeyValueStore, WritesSurviveTheProcessBeingKilled) {
+    TempFolder dir;
+    std::string path = dir.File("store.db");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        std::string error;
+        auto store = KeyValueStore::Open(path, "game", error);
+        bool ok = store != nullptr;
+        for (int i = 0; ok && i < 50; ++i)
+            ok = store->SetInt("Counter", i);
+        ok = ok && store->SetFloat("Sound", 0.4f) && store->SetString("PlayerName", "Kite");
+        char answer = ok ? 'y' : 'n';
+        if (write(ready[1], &answer, 1) != 1) _exit(2);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(answer, 'y');
+    // Nobody checkpointed: the writes are still only in the journal, which must be replayed.
+    EXPECT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+
+    auto store = OpenOk(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Counter"), 49);
+    EXPECT_EQ(store->GetFloat("Sound"), 0.4f);
+    EXPECT_EQ(store->GetString("PlayerName"), "Kite");
+}
+
+namespace {
+// A real store with enough rows to span many pages, closed so that everything is in the main file.
+std::string MakeFilledStore(const std::string& path) {
+    auto store = OpenOk(path);
+    for (int i = 0; i < 400; ++i)
+        store->SetString("Key" + std::to_string(i), std::string(200, 'a' + i % 26));
+    store.reset();
+    return ReadBytes(path);
+}
+
+struct Damage {
+    const char* name;
+    std::string (*make)(const std::string& path);
+};
+} // namespace
+
+class DamagedStore : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreStarts) {
+    TempFolder dir;
+    std::string path = dir.File("store.db");
+    std::string damaged = GetParam().make(path);
+    ASSERT_TRUE(ReadBytes(path) == damaged);
+
+    LogCapture log;
+    std::string error;
+    auto store = KeyValueStore::Open(path, "game", error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(store->GetInt("Key1"), 0);
+    EXPECT_TRUE(store->All().empty());
+    EXPECT_TRUE(store->SetInt("TotalCash", 300));
+    EXPECT_EQ(store->GetInt("TotalCash"), 300);
+
+    // The old bytes are kept, whole, under the name the log gives.
+    std::vector<std::string> aside = FilesStartingWith(dir.path(), "store.db.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == damaged) << "the set-aside file differs";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(aside[0]), std::string::npos) << log.lines[0];
+
+    // The fresh store is sound: reopening it sets nothing more aside.
+    store.reset();
+    auto again = OpenOk(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetInt("TotalCash"), 300);
+    EXPECT_EQ(FilesStartingWith(dir.path(), "store.db.damaged-").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStore,
+                         ::testing::Values(Damage{"Garbage",
+                                                  [](const std::string& path) {
+                                                      std::string bytes;
+                                                      for (int i = 0; i < 5000; ++i)
+                                                          bytes += static_cast<char>((i * 7919) % 251);
+                                                      WriteBytes(path, bytes);
+                                                      return bytes;
+                                                  }},
+                                           Damage{"TextFile",
+                                                  [](const std::string& path) {
+                                                      WriteBytes(path, "FirstTime=1\nTotalCash=300\n");
+                                                      return std::string("FirstTime=1\nTotalCash=300\n");
+                                                  }},
+                                           Damage{"Truncated",
+                                                  [](const std::string& path) {
+                                                      std::string bytes = MakeFilledStore(path);
+                                                      bytes.resize(bytes.size() / 2 + 100);
+                                                      WriteBytes(path, bytes);
+                                                      return bytes;
+                                                  }},
+                                           Damage{"OverwrittenPages",
+                                                  [](const std::string& path) {
+                                                      std::string bytes = MakeFilledStore(path);
+                                                      // Past the header page, where the table's pages begin.
+                                                      for (size_t i = 4096; i < 4096 * 3 && i < bytes.size();
+                                                           ++i)
+                                                          bytes[i] = static_cast<char>(0xA5);
+                                                      WriteBytes(path, bytes);
+                                                      return bytes;
+                                                  }}),
+                         [](const ::testing::TestParamInfo<Damage>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(KeyValueStore, AnUnusableFolderIsAnErrorNotDamage) {
+    TempFolder dir;
+    WriteBytes(dir.File("file"), "x");
+    std::string error;
+    // The "folder" of the store is a plain file: nothing to set aside, nothing can be opened.
+    EXPECT_EQ(KeyValueStore::Open(dir.File("file/store.db"), "game", error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadBytes(dir.File("file")), "x");
+}
+
+TEST(PlayerPrefs, GoesThroughTheInstalledStore) {
+    TempFolder dir;
+    auto store = OpenOk(dir.File("store.db"));
+    ASSERT_NE(store, nullptr);
+    LogCapture log;
+
+    PlayerPrefs::Install(nullptr);
+    PlayerPrefs::SetInt("TotalCash", 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 0);
+    EXPECT_EQ(log.lines.size(), 1u);
+
+    PlayerPrefs::Install(store.get());
+    PlayerPrefs::SetInt("TotalCash", 5);
+    PlayerPrefs::SetFloat("Sound", 0.5f);
+    PlayerPrefs::SetString("PlayerName", "Kite");
+    EXPECT_EQ(store->GetInt("TotalCash"), 5);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Sound"), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("PlayerName"), "Kite");
+
+    // An empty key is what a key builder gives for a bad index: never written.
+    PlayerPrefs::SetInt("", 1);
+    EXPECT_FALSE(store->HasKey(""));
+    EXPECT_EQ(log.lines.size(), 2u);
+    PlayerPrefs::Install(nullptr);
+}
+
+TEST(KeyValueStore, ATableOfAnotherLayoutIsNotOurs) {
+    TempFolder dir;
+    std::string path = dir.File("store.db");
+    // Made by the command-line shell, the one way to write a foreign table without linking SQLite here.
+    std::string command = "sqlite3 '" + path + "' 'CREATE TABLE game (name TEXT, score INTEGER)' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no sqlite3 shell";
+    std::string before = ReadBytes(path);
+
+    LogCapture log;
+    auto store = OpenOk(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->SetInt("TotalCash", 1));
+    std::vector<std::string> aside = FilesStartingWith(dir.path(), "store.db.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == before) << "the set-aside file differs";
+}
