@@ -446,10 +446,13 @@ public:                                                                         
                                                                                                            \
 private:
 
-/// In the class's source file, followed by the body that declares fields and methods on `b`:
+/// In the class's source file, followed by the body that declares fields and methods on `b`.
+/// The class registers itself by name when its object file is linked in (game code is an object
+/// library for that reason); engine modules also offer explicit Register*Types() functions.
 ///   ENGINE_DEFINE_COMPONENT(LevelManager, engine::Component) { b.Field("m_levels", &LevelManager::m_levels); }
 #define ENGINE_DEFINE_COMPONENT(T, BaseT)                                                                  \
     void EngineDescribe(::engine::TypeBuilder<T>& b);                                                      \
+    [[maybe_unused]] static const ::engine::TypeInfo& s_engineRegistered_##T = T::StaticType();           \
     const ::engine::TypeInfo& T::StaticType() {                                                            \
         static const ::engine::TypeInfo& info = []() -> const ::engine::TypeInfo& {                       \
             static const ::engine::TypeInfo made = ::engine::MakeTypeInfo<T, BaseT>(                       \

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/render/GlFunctions.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// An OpenGL context the renderer draws with. The renderer always draws into framebuffers of its own;
+/// a context with a visible surface then shows the finished frame with Present().
+class GlContext {
+public:
+    virtual ~GlContext() = default;
+    virtual GlFlavor flavor() const = 0;
+    /// Size of the screen the game sees, in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    /// Makes this context current on the calling thread and points `gl` at its functions.
+    virtual bool MakeCurrent() = 0;
+    /// The framebuffer that Present() shows (0 for a window); headless contexts have none.
+    virtual bool HasSurface() const = 0;
+    /// Shows the default framebuffer (swap); does nothing headless.
+    virtual void Present() {}
+};
+
+/// A context with no window or display: EGL on Mesa's surfaceless platform, GLES 3.0.
+/// Returns nullptr with a reason when EGL or the platform is not available.
+std::unique_ptr<GlContext> CreateHeadlessGlContext(int width, int height, std::string& error);
+
+} // namespace engine

@@ -1,0 +1,844 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/TextureLibrary.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <tuple>
+
+#ifndef SNIPER_FONT_PATH
+#define SNIPER_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+#ifndef SNIPER_FONT_BOLD_PATH
+#define SNIPER_FONT_BOLD_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+
+namespace engine {
+namespace {
+
+constexpr int kMaxLights = 4;
+constexpr GLsizei kInstanceFloats = 20; // model matrix + colour
+
+const char* kStandardVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec2 uUvScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 m = mat4(aM0, aM1, aM2, aM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = mat3(m) * aNormal;
+    vUv = aUv * uUvScale;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kStandardFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform int uUnlit;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[4];
+uniform vec4 uLightColor[4];
+uniform vec4 uLightDir[4];
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFogEnd;
+void main() {
+    vec4 base = texture(uTex, vUv) * vColor;
+    vec3 c = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        light += uSunColor * max(dot(n, -uSunDir), 0.0);
+        for (int i = 0; i < 4; ++i) {
+            if (i >= uLightCount) break;
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            vec3 l = d / max(dist, 0.0001);
+            float att = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
+            att *= att;
+            if (uLightDir[i].w > -1.5) {
+                float cd = dot(-l, uLightDir[i].xyz);
+                att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.25), cd);
+            }
+            light += uLightColor[i].rgb * att * max(dot(n, l), 0.0);
+        }
+        c = base.rgb * light;
+    }
+    float dist = length(vWorld - uCamPos);
+    float fog = max(1.0 - exp(-uFogDensity * dist), smoothstep(uFogEnd * 0.75, uFogEnd, dist));
+    fragColor = vec4(mix(c, uFogColor, clamp(fog, 0.0, 1.0)), base.a);
+}
+)";
+
+const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+    float s = max(dot(dir, -uSunDir), 0.0);
+    c += uSunColor * (pow(s, 400.0) * 2.0 + pow(s, 12.0) * 0.15);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kSimpleVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* kSimpleFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform int uAlphaOnly;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = vColor * (uAlphaOnly == 1 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+}
+)";
+
+// The shine band runs diagonally across the picture; _TimeController places its centre (0 at the
+// lower-left corner, 1 at the upper-right) and _Width is its half width in the same units.
+const char* kShineFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform float uWidth;
+uniform float uTime;
+void main() {
+    vec4 base = texture(uTex, vUv) * vColor;
+    float p = (vUv.x + vUv.y * 0.5) / 1.5;
+    float s = uWidth > 0.0 ? clamp(1.0 - abs(p - uTime) / uWidth, 0.0, 1.0) : 0.0;
+    fragColor = vec4(min(base.rgb + vec3(s * 0.85), vec3(1.0)), base.a);
+}
+)";
+
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+/// Planes (a, b, c, d) of the view volume, pointing inwards.
+void FrustumPlanes(const Mat4& m, Vec4 planes[6]) {
+    const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+        r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+    for (int i = 0; i < 6; ++i)
+        planes[i] /= glm::length(Vec3(planes[i]));
+}
+
+} // namespace
+
+GLint GlRenderer::Program::U(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    GLint loc = gl.GetUniformLocation(id, name);
+    uniforms.emplace(name, loc);
+    return loc;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [name, m] : m_meshes) {
+        gl.DeleteVertexArrays(1, &m.vao);
+        gl.DeleteBuffers(1, &m.vbo);
+        gl.DeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [name, t] : m_textures)
+        gl.DeleteTextures(1, &t.id);
+    for (Program* p : {&m_standard, &m_sky, &m_simple, &m_shine})
+        if (p->id) gl.DeleteProgram(p->id);
+    GLuint vaos[2] = {m_emptyVao, m_simpleVao};
+    gl.DeleteVertexArrays(2, vaos);
+    GLuint buffers[2] = {m_simpleVbo, m_instanceVbo};
+    gl.DeleteBuffers(2, buffers);
+    gl.DeleteTextures(1, &m_whiteTexture);
+    gl.DeleteTextures(2, m_fontTextures);
+    DestroyTarget(m_scene);
+    DestroyTarget(m_output);
+    DestroyTarget(m_capture);
+}
+
+bool GlRenderer::Compile(Program& p, const char* vs, const char* fs, std::string& error) {
+    const char* preamble = m_flavor == GlFlavor::Es30
+                               ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                               : "#version 330 core\n";
+    auto stage = [&](GLenum type, const char* src) -> GLuint {
+        GLuint s = gl.CreateShader(type);
+        const char* parts[2] = {preamble, src};
+        gl.ShaderSource(s, 2, parts, nullptr);
+        gl.CompileShader(s);
+        GLint ok = 0;
+        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+            error = std::string("shader does not compile: ") + log;
+            gl.DeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    GLuint v = stage(GL_VERTEX_SHADER, vs);
+    if (!v) return false;
+    GLuint f = stage(GL_FRAGMENT_SHADER, fs);
+    if (!f) {
+        gl.DeleteShader(v);
+        return false;
+    }
+    p.id = gl.CreateProgram();
+    gl.AttachShader(p.id, v);
+    gl.AttachShader(p.id, f);
+    gl.LinkProgram(p.id);
+    gl.DeleteShader(v);
+    gl.DeleteShader(f);
+    GLint ok = 0;
+    gl.GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl.GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("shader does not link: ") + log;
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderer::Init(std::string& error) {
+    if (!Compile(m_standard, kStandardVs, kStandardFs, error) || !Compile(m_sky, kSkyVs, kSkyFs, error) ||
+        !Compile(m_simple, kSimpleVs, kSimpleFs, error) || !Compile(m_shine, kSimpleVs, kShineFs, error))
+        return false;
+    gl.GenVertexArrays(1, &m_emptyVao);
+    gl.GenBuffers(1, &m_instanceVbo);
+    gl.GenBuffers(1, &m_simpleVbo);
+    gl.GenVertexArrays(1, &m_simpleVao);
+    gl.BindVertexArray(m_simpleVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_simpleVbo);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SimpleVertex), reinterpret_cast<void*>(0));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SimpleVertex), reinterpret_cast<void*>(12));
+    gl.EnableVertexAttribArray(7);
+    gl.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(SimpleVertex), reinterpret_cast<void*>(20));
+    gl.BindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    gl.GenTextures(1, &m_whiteTexture);
+    gl.BindTexture(GL_TEXTURE_2D, m_whiteTexture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    const char* paths[2] = {SNIPER_FONT_PATH, SNIPER_FONT_BOLD_PATH};
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 2; ++i) {
+        if (!m_fonts[i].Load(paths[i])) continue;
+        gl.GenTextures(1, &m_fontTextures[i]);
+        gl.BindTexture(GL_TEXTURE_2D, m_fontTextures[i]);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+                      GL_UNSIGNED_BYTE, m_fonts[i].bitmap().data());
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (gl.GetError() != GL_NO_ERROR) {
+        error = "GL error while creating the renderer's resources";
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::DestroyTarget(Target& t) {
+    if (t.fbo) gl.DeleteFramebuffers(1, &t.fbo);
+    if (t.color) gl.DeleteRenderbuffers(1, &t.color);
+    if (t.depth) gl.DeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+}
+
+bool GlRenderer::EnsureTarget(Target& t, int w, int h, bool withDepth) {
+    if (t.fbo && t.width == w && t.height == h) return true;
+    DestroyTarget(t);
+    gl.GenFramebuffers(1, &t.fbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    gl.GenRenderbuffers(1, &t.color);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, t.color);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (withDepth) {
+        gl.GenRenderbuffers(1, &t.depth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    t.width = w;
+    t.height = h;
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error(Str("render target ", w, "x", h, " is incomplete"));
+        DestroyTarget(t);
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::WarnOnce(const std::string& key, const std::string& line) {
+    if (m_warned.insert(key).second) Log::Warning(line);
+}
+
+GlRenderer::GpuMesh* GlRenderer::MeshFor(const std::string& name) {
+    const MeshLibrary::Entry* entry = MeshLibrary::FindEntry(name);
+    if (!entry) {
+        WarnOnce("mesh:" + name, Str("no mesh named '", name, "'; its renderers draw nothing"));
+        return nullptr;
+    }
+    GpuMesh& m = m_meshes[name];
+    if (m.vao && m.revision == entry->revision) return &m;
+    const MeshData& data = *entry->mesh;
+    std::vector<float> verts;
+    verts.reserve(data.positions.size() * 8);
+    for (size_t i = 0; i < data.positions.size(); ++i) {
+        const Vec3& p = data.positions[i];
+        const Vec3& n = data.normals[i];
+        Vec2 uv = data.uvs.empty() ? Vec2(0) : data.uvs[i];
+        verts.insert(verts.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    if (!m.vao) {
+        gl.GenVertexArrays(1, &m.vao);
+        gl.GenBuffers(1, &m.vbo);
+        gl.GenBuffers(1, &m.ibo);
+    }
+    gl.BindVertexArray(m.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    for (GLuint k = 0; k < 5; ++k) {
+        gl.EnableVertexAttribArray(3 + k);
+        gl.VertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * 4,
+                               reinterpret_cast<void*>(size_t(k) * 16));
+        gl.VertexAttribDivisor(3 + k, 1);
+    }
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 4), data.indices.data(),
+                  GL_STATIC_DRAW);
+    gl.BindVertexArray(0);
+    m.indexCount = GLsizei(data.indices.size());
+    m.revision = entry->revision;
+    Vec3 lo, hi;
+    data.Bounds(lo, hi);
+    m.centre = (lo + hi) * 0.5f;
+    m.radius = glm::length(hi - lo) * 0.5f;
+    return &m;
+}
+
+GLuint GlRenderer::TextureFor(const std::string& name) {
+    if (name.empty()) return m_whiteTexture;
+    const TextureLibrary::Entry* entry = TextureLibrary::Find(name);
+    if (!entry) {
+        WarnOnce("tex:" + name, Str("no picture named '", name, "'; drawn in plain colour"));
+        return m_whiteTexture;
+    }
+    GpuTexture& t = m_textures[name];
+    if (t.id && t.revision == entry->revision) return t.id;
+    if (!t.id) gl.GenTextures(1, &t.id);
+    gl.BindTexture(GL_TEXTURE_2D, t.id);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry->width, entry->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  entry->rgba.data());
+    gl.GenerateMipmap(GL_TEXTURE_2D);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = entry->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.revision = entry->revision;
+    return t.id;
+}
+
+void GlRenderer::DrawFrame(int width, int height, const FrameScene& scene, const RenderEnvironment& env,
+                           const UiDrawList* ui, const UiDrawList* overlay, RenderStats& stats) {
+    m_stats = &stats;
+    stats = RenderStats{};
+    const float scale = math::Clamp(QualitySettings::current().renderScale, 0.1f, 1.0f);
+    const int sw = std::max(1, int(std::lround(float(width) * scale)));
+    const int sh = std::max(1, int(std::lround(float(height) * scale)));
+    if (!EnsureTarget(m_scene, sw, sh, true) || !EnsureTarget(m_output, width, height, true)) return;
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_scene.fbo);
+    gl.Viewport(0, 0, sw, sh);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.ClearDepthf(1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* cam : scene.cameras) {
+        DrawCamera(*cam, scene, env, scale);
+        stats.cameras++;
+    }
+
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_scene.fbo);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_output.fbo);
+    gl.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                       sw == width ? GL_NEAREST : GL_LINEAR);
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_output.fbo);
+    gl.Viewport(0, 0, width, height);
+    if (ui) DrawUi(*ui, width, height);
+    if (overlay) DrawUi(*overlay, width, height);
+    gl.Disable(GL_SCISSOR_TEST);
+    m_haveOutput = true;
+    m_stats = nullptr;
+}
+
+void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEnvironment& env, float scale) {
+    const Vec4 pr = cam.pixelRect();
+    const int vx = int(std::lround(pr.x * scale)), vy = int(std::lround(pr.y * scale));
+    const int vw = std::max(1, int(std::lround(pr.z * scale))),
+              vh = std::max(1, int(std::lround(pr.w * scale)));
+    gl.Viewport(vx, vy, vw, vh);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(vx, vy, vw, vh);
+
+    const Mat4 view = cam.worldToCameraMatrix();
+    const Mat4 proj = cam.projectionMatrix();
+    const Mat4 viewProj = proj * view;
+    const Vec3 camPos = cam.transform().position();
+    const QualityLevel& quality = QualitySettings::current();
+    const float drawDistance = std::min(cam.farClipPlane, quality.drawDistance);
+
+    // The sun: first enabled directional light.
+    Vec3 sunDir = glm::normalize(Vec3(0.3f, -1.0f, 0.4f));
+    Vec3 sunColor(0);
+    std::vector<const Light*> locals;
+    for (const Light* l : scene.lights) {
+        if (l->type == LightType::Directional) {
+            if (sunColor == Vec3(0)) {
+                sunDir = l->transform().forward();
+                sunColor = Rgb(l->color) * std::max(0.0f, l->intensity);
+            }
+        } else if (l->intensity > 0 && cam.SeesLayer(l->gameObject().layer())) {
+            locals.push_back(l);
+        }
+    }
+    std::sort(locals.begin(), locals.end(), [&](const Light* a, const Light* b) {
+        return math::SqrMagnitude(a->transform().position() - camPos) <
+               math::SqrMagnitude(b->transform().position() - camPos);
+    });
+    if (locals.size() > size_t(kMaxLights)) locals.resize(kMaxLights);
+
+    switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(viewProj, sunDir, env);
+        break;
+    case CameraClearFlags::SolidColor:
+        gl.ClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                      cam.backgroundColor.a);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Depth:
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+
+    // Opaque meshes, batched by mesh, picture, shading and uv scale.
+    using Key = std::tuple<std::string, std::string, int, float, float>;
+    struct Batch {
+        GpuMesh* mesh;
+        std::vector<float> data;
+    };
+    std::map<Key, Batch> batches;
+    Vec4 planes[6];
+    FrustumPlanes(viewProj, planes);
+    for (MeshRenderer* r : scene.renderers) {
+        if (!cam.SeesLayer(r->gameObject().layer())) continue;
+        const MeshFilter* filter = r->gameObject().GetComponent<MeshFilter>();
+        if (!filter) continue;
+        GpuMesh* mesh = MeshFor(filter->mesh);
+        if (!mesh || mesh->indexCount == 0) continue;
+        const Mat4& model = r->transform().localToWorldMatrix();
+        const Vec3 centre = Vec3(model * Vec4(mesh->centre, 1));
+        const float maxScale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        const float radius = mesh->radius * maxScale;
+        if (glm::length(centre - camPos) - radius > drawDistance) continue;
+        bool outside = false;
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) {
+                outside = true;
+                break;
+            }
+        if (outside) continue;
+        const Material& mat = r->sharedMaterial();
+        Batch& b = batches[Key{filter->mesh, mat.texture, mat.shader == "Unlit" ? 1 : 0, mat.textureScale.x,
+                               mat.textureScale.y}];
+        b.mesh = mesh;
+        const float* m = glm::value_ptr(model);
+        b.data.insert(b.data.end(), m, m + 16);
+        b.data.insert(b.data.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a});
+    }
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_TRUE);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CW); // see MeshData: clockwise from the front in our left-handed world
+    gl.Disable(GL_BLEND);
+    Program& p = m_standard;
+    gl.UseProgram(p.id);
+    gl.UniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl.Uniform1i(p.U("uTex"), 0);
+    gl.Uniform3f(p.U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+    gl.Uniform3f(p.U("uSunColor"), sunColor.x, sunColor.y, sunColor.z);
+    gl.Uniform3f(p.U("uSkyAmbient"), env.ambientSky.r, env.ambientSky.g, env.ambientSky.b);
+    gl.Uniform3f(p.U("uGroundAmbient"), env.ambientGround.r, env.ambientGround.g, env.ambientGround.b);
+    gl.Uniform3f(p.U("uCamPos"), camPos.x, camPos.y, camPos.z);
+    gl.Uniform3f(p.U("uFogColor"), env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
+    gl.Uniform1f(p.U("uFogDensity"), env.fog ? env.fogDensity : 0.0f);
+    gl.Uniform1f(p.U("uFogEnd"), env.fog ? drawDistance : 1e9f);
+    Vec4 lp[kMaxLights], lc[kMaxLights], ld[kMaxLights];
+    for (size_t i = 0; i < locals.size(); ++i) {
+        const Light& l = *locals[i];
+        Vec3 pos = l.transform().position(), fwd = l.transform().forward();
+        lp[i] = Vec4(pos, std::max(0.01f, l.range));
+        lc[i] = Vec4(Rgb(l.color) * l.intensity, 1);
+        ld[i] = Vec4(fwd, l.type == LightType::Spot
+                              ? std::cos(math::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad)
+                              : -2.0f);
+    }
+    gl.Uniform1i(p.U("uLightCount"), GLint(locals.size()));
+    gl.Uniform4fv(p.U("uLightPos"), kMaxLights, glm::value_ptr(lp[0]));
+    gl.Uniform4fv(p.U("uLightColor"), kMaxLights, glm::value_ptr(lc[0]));
+    gl.Uniform4fv(p.U("uLightDir"), kMaxLights, glm::value_ptr(ld[0]));
+    gl.ActiveTexture(GL_TEXTURE0);
+    for (auto& [key, b] : batches) {
+        gl.BindTexture(GL_TEXTURE_2D, TextureFor(std::get<1>(key)));
+        gl.Uniform1i(p.U("uUnlit"), std::get<2>(key));
+        gl.Uniform2f(p.U("uUvScale"), std::get<3>(key), std::get<4>(key));
+        const GLsizei count = GLsizei(b.data.size() / kInstanceFloats);
+        gl.BindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.data.size() * sizeof(float)), b.data.data(),
+                      GL_STREAM_DRAW);
+        gl.BindVertexArray(b.mesh->vao);
+        gl.DrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        m_stats->drawCalls++;
+        m_stats->instances += count;
+        m_stats->triangles += int64_t(b.mesh->indexCount / 3) * count;
+    }
+    gl.BindVertexArray(0);
+    gl.Disable(GL_CULL_FACE);
+
+    // Camera-facing bands and spots, blended over the opaque world.
+    const Vec3 camRight = cam.transform().right(), camUp = cam.transform().up();
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.DepthMask(GL_FALSE);
+    m_simpleVerts.clear();
+    for (LineRenderer* line : scene.lines) {
+        if (!cam.SeesLayer(line->gameObject().layer()) || line->positions.size() < 2) continue;
+        const Mat4& model = line->transform().localToWorldMatrix();
+        for (size_t i = 0; i + 1 < line->positions.size(); ++i) {
+            Vec3 a = line->positions[i], b = line->positions[i + 1];
+            if (!line->useWorldSpace) {
+                a = Vec3(model * Vec4(a, 1));
+                b = Vec3(model * Vec4(b, 1));
+            }
+            Vec3 side = glm::cross(b - a, (a + b) * 0.5f - camPos);
+            if (glm::length(side) < 1e-8f) continue;
+            side = glm::normalize(side) * (line->width * 0.5f);
+            const Vec3 q[4] = {a - side, a + side, b + side, b - side};
+            PushQuad(q, {0, 0}, {1, 1}, line->color);
+        }
+    }
+    if (!m_simpleVerts.empty()) DrawSimple(viewProj, m_whiteTexture, false);
+    m_simpleVerts.clear();
+    for (ParticleEffect* fx : scene.particles) {
+        if (!cam.SeesLayer(fx->gameObject().layer())) continue;
+        for (const ParticleEffect::Particle& pt : fx->particles()) {
+            float half = fx->SizeOf(pt) * 0.5f;
+            Vec3 r = camRight * half, u = camUp * half;
+            const Vec3 q[4] = {pt.position - r - u, pt.position - r + u, pt.position + r + u,
+                               pt.position + r - u};
+            PushQuad(q, {0, 0}, {1, 1}, fx->ColorOf(pt));
+        }
+    }
+    if (!m_simpleVerts.empty()) DrawSimple(viewProj, TextureFor("particle"), false);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawSky(const Mat4& viewProj, const Vec3& sunDir, const RenderEnvironment& env) {
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.DepthMask(GL_FALSE);
+    Program& p = m_sky;
+    gl.UseProgram(p.id);
+    Mat4 inv = glm::inverse(viewProj);
+    gl.UniformMatrix4fv(p.U("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    gl.Uniform3f(p.U("uTop"), env.skyTop.r, env.skyTop.g, env.skyTop.b);
+    gl.Uniform3f(p.U("uHorizon"), env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
+    gl.Uniform3f(p.U("uGround"), env.groundColor.r, env.groundColor.g, env.groundColor.b);
+    gl.Uniform3f(p.U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
+    gl.Uniform3f(p.U("uSunColor"), 1.0f, 0.95f, 0.85f);
+    gl.BindVertexArray(m_emptyVao);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    m_stats->drawCalls++;
+    m_stats->triangles += 1;
+    gl.BindVertexArray(0);
+    gl.DepthMask(GL_TRUE);
+}
+
+void GlRenderer::PushQuad(const Vec3 c[4], Vec2 uv0, Vec2 uv1, const Color& col) {
+    const Vec2 uv[4] = {{uv0.x, uv1.y}, {uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int k : order)
+        m_simpleVerts.push_back({c[k].x, c[k].y, c[k].z, uv[k].x, uv[k].y, col.r, col.g, col.b, col.a});
+}
+
+void GlRenderer::DrawSimple(const Mat4& matrix, GLuint texture, bool alphaOnly, Program* program) {
+    Program& p = program ? *program : m_simple;
+    gl.UseProgram(p.id);
+    gl.UniformMatrix4fv(p.U("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    gl.Uniform1i(p.U("uTex"), 0);
+    if (&p == &m_simple) gl.Uniform1i(p.U("uAlphaOnly"), alphaOnly ? 1 : 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.BindVertexArray(m_simpleVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_simpleVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_simpleVerts.size() * sizeof(SimpleVertex)),
+                  m_simpleVerts.data(), GL_STREAM_DRAW);
+    gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(m_simpleVerts.size()));
+    m_stats->drawCalls++;
+    m_stats->triangles += int64_t(m_simpleVerts.size() / 3);
+    gl.BindVertexArray(0);
+    m_simpleVerts.clear();
+}
+
+void GlRenderer::DrawUi(const UiDrawList& list, int width, int height) {
+    // Pixels, origin bottom-left, to clip space.
+    Mat4 ortho(1);
+    ortho[0][0] = 2.0f / float(width);
+    ortho[1][1] = 2.0f / float(height);
+    ortho[3][0] = -1;
+    ortho[3][1] = -1;
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    GLuint batchTexture = 0;
+    bool batchAlphaOnly = false;
+    UiRect batchClip;
+    auto flush = [&] {
+        if (m_simpleVerts.empty()) return;
+        if (batchClip.w > 0) {
+            gl.Enable(GL_SCISSOR_TEST);
+            gl.Scissor(int(std::floor(batchClip.x)), int(std::floor(batchClip.y)),
+                       int(std::ceil(batchClip.w)), int(std::ceil(batchClip.h)));
+        } else {
+            gl.Disable(GL_SCISSOR_TEST);
+        }
+        DrawSimple(ortho, batchTexture, batchAlphaOnly);
+    };
+    auto use = [&](GLuint texture, bool alphaOnly, const UiRect& clip) {
+        bool sameClip =
+            clip.x == batchClip.x && clip.y == batchClip.y && clip.w == batchClip.w && clip.h == batchClip.h;
+        if (texture != batchTexture || alphaOnly != batchAlphaOnly || !sameClip) {
+            flush();
+            batchTexture = texture;
+            batchAlphaOnly = alphaOnly;
+            batchClip = clip;
+        }
+    };
+    auto rectQuad = [&](const UiRect& r, float rotation, const Color& c) {
+        Vec3 q[4] = {{r.x, r.y, 0}, {r.x, r.y + r.h, 0}, {r.x + r.w, r.y + r.h, 0}, {r.x + r.w, r.y, 0}};
+        if (rotation != 0) {
+            const float a = rotation * math::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+            const Vec3 centre(r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0);
+            for (Vec3& v : q) {
+                Vec3 d = v - centre;
+                v = centre + Vec3(d.x * cs - d.y * sn, d.x * sn + d.y * cs, 0);
+            }
+        }
+        // uv v = 0 is the picture's bottom row (pictures are stored bottom-up).
+        PushQuad(q, {0, 1}, {1, 0}, c);
+    };
+
+    for (const UiDrawCommand& cmd : list.commands) {
+        switch (cmd.kind) {
+        case UiDrawCommand::Kind::Rect:
+        case UiDrawCommand::Kind::Image: {
+            if (cmd.kind == UiDrawCommand::Kind::Image && !cmd.picture.empty()) {
+                if (const Material* mat = MaterialLibrary::Find(cmd.picture)) {
+                    flush();
+                    Color c{cmd.color.r * mat->color.r, cmd.color.g * mat->color.g,
+                            cmd.color.b * mat->color.b, cmd.color.a * mat->color.a};
+                    batchTexture = TextureFor(mat->texture);
+                    batchAlphaOnly = false;
+                    batchClip = cmd.clip;
+                    rectQuad(cmd.rect, cmd.rotation, c);
+                    if (mat->shader == "UI/Shine") {
+                        gl.UseProgram(m_shine.id);
+                        gl.Uniform1f(m_shine.U("uWidth"), mat->GetFloat("_Width"));
+                        gl.Uniform1f(m_shine.U("uTime"), mat->GetFloat("_TimeController"));
+                        if (batchClip.w > 0) {
+                            gl.Enable(GL_SCISSOR_TEST);
+                            gl.Scissor(int(batchClip.x), int(batchClip.y), int(batchClip.w),
+                                       int(batchClip.h));
+                        } else {
+                            gl.Disable(GL_SCISSOR_TEST);
+                        }
+                        DrawSimple(ortho, batchTexture, false, &m_shine);
+                    } else {
+                        flush();
+                    }
+                    batchTexture = 0;
+                    break;
+                }
+            }
+            use(cmd.kind == UiDrawCommand::Kind::Image ? TextureFor(cmd.picture) : m_whiteTexture, false,
+                cmd.clip);
+            rectQuad(cmd.rect, cmd.rotation, cmd.color);
+            break;
+        }
+        case UiDrawCommand::Kind::Text: {
+            m_glyphs.clear();
+            LayoutText(cmd, &m_fonts[0], &m_fonts[1], m_glyphs);
+            for (const GlyphQuad& g : m_glyphs) {
+                if (g.box) {
+                    use(m_whiteTexture, false, cmd.clip);
+                    rectQuad(g.rect, 0, g.color);
+                    continue;
+                }
+                int face = g.bold && m_fonts[1].loaded() ? 1 : 0;
+                use(m_fontTextures[face], true, cmd.clip);
+                const Vec3 q[4] = {{g.rect.x, g.rect.y, 0},
+                                   {g.rect.x, g.rect.y + g.rect.h, 0},
+                                   {g.rect.x + g.rect.w, g.rect.y + g.rect.h, 0},
+                                   {g.rect.x + g.rect.w, g.rect.y, 0}};
+                PushQuad(q, g.uv0, g.uv1, g.color);
+            }
+            break;
+        }
+        }
+    }
+    flush();
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::BlitToDefault(int width, int height) {
+    if (!m_haveOutput) return;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_output.fbo);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, m_output.width, m_output.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadOutput(float factor, std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!m_haveOutput) return false;
+    width = std::max(1, int(std::lround(float(m_output.width) * factor)));
+    height = std::max(1, int(std::lround(float(m_output.height) * factor)));
+    GLuint source = m_output.fbo;
+    if (width != m_output.width || height != m_output.height) {
+        if (!EnsureTarget(m_capture, width, height, false)) return false;
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_output.fbo);
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_capture.fbo);
+        gl.BlitFramebuffer(0, 0, m_output.width, m_output.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                           GL_LINEAR);
+        source = m_capture.fbo;
+    }
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return gl.GetError() == GL_NO_ERROR;
+}
+
+} // namespace engine

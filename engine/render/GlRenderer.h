@@ -1,0 +1,108 @@
+#pragma once
+// The GL side of the render system: programs, uploaded meshes and pictures, framebuffers, the
+// instanced scene pass, particles, lines and the interface pass. Internal to engine/render.
+#include "engine/render/FontAtlas.h"
+#include "engine/render/GlFunctions.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextLayout.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleEffect;
+class LineRenderer;
+struct UiDrawList;
+struct UiDrawCommand;
+struct MeshData;
+
+/// What one frame draws, gathered by the render system from the scene.
+struct FrameScene {
+    std::vector<Camera*> cameras; ///< sorted by depth
+    std::vector<Light*> lights;   ///< enabled, on active objects
+    std::vector<MeshRenderer*> renderers;
+    std::vector<ParticleEffect*> particles;
+    std::vector<LineRenderer*> lines;
+};
+
+class GlRenderer {
+public:
+    explicit GlRenderer(GlFlavor flavor) : m_flavor(flavor) {}
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool Init(std::string& error);
+    /// Draws the scene and the interface into the output framebuffer of `width` x `height`.
+    void DrawFrame(int width, int height, const FrameScene& scene, const RenderEnvironment& env,
+                   const UiDrawList* ui, const UiDrawList* overlay, RenderStats& stats);
+    /// Copies the output to the window's framebuffer 0.
+    void BlitToDefault(int width, int height);
+    /// Reads the output scaled by `factor`, rows bottom-up. False when there is no output yet.
+    bool ReadOutput(float factor, std::vector<uint8_t>& rgba, int& width, int& height);
+
+private:
+    struct Program {
+        GLuint id = 0;
+        std::unordered_map<std::string, GLint> uniforms;
+        GLint U(const char* name);
+    };
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        uint64_t revision = 0;
+        Vec3 centre{0};
+        float radius = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        uint64_t revision = 0;
+    };
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    struct SimpleVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+
+    GlFlavor m_flavor;
+    Program m_standard, m_sky, m_simple, m_shine;
+    GLuint m_emptyVao = 0, m_simpleVao = 0, m_simpleVbo = 0, m_instanceVbo = 0;
+    GLuint m_whiteTexture = 0;
+    GLuint m_fontTextures[2] = {0, 0};
+    FontAtlas m_fonts[2];
+    std::unordered_map<std::string, GpuMesh> m_meshes;
+    std::unordered_map<std::string, GpuTexture> m_textures;
+    std::unordered_set<std::string> m_warned;
+    Target m_scene, m_output, m_capture;
+    bool m_haveOutput = false;
+    RenderStats* m_stats = nullptr;
+
+    // per-frame scratch, kept to reuse its memory
+    std::vector<float> m_instanceData;
+    std::vector<SimpleVertex> m_simpleVerts;
+    std::vector<GlyphQuad> m_glyphs;
+
+    bool Compile(Program& p, const char* vs, const char* fs, std::string& error);
+    bool EnsureTarget(Target& t, int w, int h, bool withDepth);
+    void DestroyTarget(Target& t);
+    GpuMesh* MeshFor(const std::string& name);
+    GLuint TextureFor(const std::string& name);
+    void WarnOnce(const std::string& key, const std::string& line);
+
+    void DrawCamera(Camera& cam, const FrameScene& scene, const RenderEnvironment& env, float scale);
+    void DrawSky(const Mat4& viewProj, const Vec3& sunDir, const RenderEnvironment& env);
+    void DrawSimple(const Mat4& matrix, GLuint texture, bool alphaOnly, Program* program = nullptr);
+    void DrawUi(const UiDrawList& list, int width, int height);
+    void PushQuad(const Vec3 corners[4], Vec2 uv0, Vec2 uv1, const Color& c);
+};
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/render/QualitySettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+namespace {
+int g_level = 2;
+unsigned g_revision = 1;
+} // namespace
+
+const std::vector<QualityLevel>& QualitySettings::levels() {
+    static const std::vector<QualityLevel> table = {
+        {"Low", 0.5f, false, 0.35f, 350.0f},
+        {"Medium", 0.75f, false, 0.7f, 650.0f},
+        {"High", 1.0f, true, 1.0f, 1000.0f},
+    };
+    return table;
+}
+
+void QualitySettings::SetQualityLevel(int level) {
+    const int count = int(levels().size());
+    int clamped = math::Clamp(level, 0, count - 1);
+    if (clamped != level) Log::Warning(Str("quality level ", level, " does not exist; using ", clamped));
+    if (clamped != g_level) ++g_revision;
+    g_level = clamped;
+}
+
+int QualitySettings::GetQualityLevel() {
+    return g_level;
+}
+const QualityLevel& QualitySettings::current() {
+    return levels()[size_t(g_level)];
+}
+unsigned QualitySettings::revision() {
+    return g_revision;
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// What one quality level changes in the renderer.
+struct QualityLevel {
+    std::string name;
+    float renderScale = 1;     ///< 3D view resolution as a fraction of the screen (the interface stays sharp)
+    bool shadows = false;      ///< shadows wanted (the renderer draws none yet; kept for the setting)
+    float effectDensity = 1;   ///< multiplies particle counts
+    float drawDistance = 1000; ///< metres; farther objects are skipped and fog closes in before it
+};
+
+/// The process-wide quality level, switchable at run time: 0 Low, 1 Medium, 2 High (the default).
+class QualitySettings {
+public:
+    /// Out-of-range levels are clamped into 0..count-1 and logged.
+    static void SetQualityLevel(int level);
+    static int GetQualityLevel();
+    static const QualityLevel& current();
+    static const std::vector<QualityLevel>& levels();
+    /// Grows on every change of level, so the renderer can rebuild what depends on it.
+    static unsigned revision();
+};
+
+} // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GlContext;
+class GlRenderer;
+struct UiDrawList;
+
+/// Counters of the last drawn frame.
+struct RenderStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    int instances = 0; ///< mesh instances drawn (after culling)
+    int cameras = 0;
+};
+
+/// Sky, ambient light and fog of the world.
+struct RenderEnvironment {
+    Color skyTop{0.22f, 0.42f, 0.78f, 1};
+    Color skyHorizon{0.70f, 0.80f, 0.90f, 1};
+    Color groundColor{0.36f, 0.34f, 0.30f, 1}; ///< the sky below the horizon
+    Color ambientSky{0.42f, 0.46f, 0.52f, 1};  ///< light from above on surfaces
+    Color ambientGround{0.22f, 0.20f, 0.18f, 1};
+    bool fog = true;
+    float fogDensity = 0.0025f; ///< per metre; fog also closes in at the quality level's draw distance
+};
+
+/// Draws the world and the interface (Render phase of the frame): every enabled camera on an active
+/// object in order of depth, each with its clear flags, culling mask and view rectangle; then the UI
+/// draw list; then the overlay list. Objects that share a mesh and a material are instanced.
+///
+/// Without a context (headless runs) it draws nothing and keeps Screen's size as it is.
+class RenderSystem final : public EngineSystem {
+public:
+    /// `context` may be null. A context whose resources cannot be made is logged and dropped.
+    explicit RenderSystem(std::unique_ptr<GlContext> context);
+    ~RenderSystem() override;
+    const char* Name() const override { return "Render"; }
+    void Render() override;
+
+    /// The interface lists drawn each frame over the world (either may be null). The app owns them;
+    /// they must outlive this system or be reset to null.
+    void SetUiLists(const UiDrawList* ui, const UiDrawList* overlay) {
+        m_ui = ui;
+        m_overlay = overlay;
+    }
+
+    /// Writes the last drawn frame as a PNG of (screen size × sizeFactor) pixels. False, with a log
+    /// line, when there is no frame or context, the factor is not in (0, 8], or the file cannot be
+    /// written.
+    bool Capture(const std::string& path, float sizeFactor = 1.0f);
+    /// The last drawn frame as RGBA, rows from the bottom up (screen coordinates). False without one.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    bool hasContext() const { return m_renderer != nullptr; }
+    GlContext* context() const { return m_context.get(); }
+    const RenderStats& stats() const { return m_stats; }
+    RenderEnvironment& environment() { return m_environment; }
+
+private:
+    std::unique_ptr<GlContext> m_context;
+    std::unique_ptr<GlRenderer> m_renderer;
+    const UiDrawList* m_ui = nullptr;
+    const UiDrawList* m_overlay = nullptr;
+    RenderStats m_stats;
+    RenderEnvironment m_environment;
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+int g_width = 1280, g_height = 720;
+}
+int Screen::width() {
+    return g_width;
+}
+int Screen::height() {
+    return g_height;
+}
+void Screen::SetSize(int width, int height) {
+    if (width < 1 || height < 1) return;
+    g_width = width;
+    g_height = height;
+}
+} // namespace engine

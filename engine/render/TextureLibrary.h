@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Pictures by name, as 8-bit RGBA rows from the bottom row up (GL order). Built in: "white"
+/// (1 x 1), "checker", "particle" (a soft round spot) and "building_windows" (one bay of a facade:
+/// wall with a window, repeated by the building mesh's uvs). Main thread only.
+class TextureLibrary {
+public:
+    struct Entry {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        bool repeat = true;    ///< wrap uvs (facades) or clamp them (interface pictures)
+        uint64_t revision = 0; ///< grows whenever the name is registered again
+    };
+    /// Adds or replaces a picture. A size outside 1..8192 or data that is not width × height × 4
+    /// bytes is logged and refused.
+    static bool Register(const std::string& name, int width, int height, std::vector<uint8_t> rgba,
+                         bool repeat = true);
+    static const Entry* Find(const std::string& name);
+};
+
+} // namespace engine
