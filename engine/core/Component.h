@@ -79,3 +79,6 @@ private:
 };
 
 } // namespace engine
+
+// Components are always used with their object; field tables need it complete.
+#include "engine/core/GameObject.h"

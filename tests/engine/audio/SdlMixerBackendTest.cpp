@@ -1,0 +1,68 @@
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/StockClips.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace engine;
+
+namespace {
+/// Sets an environment variable for one scope.
+struct ScopedEnv {
+    std::string name, old;
+    bool had;
+    ScopedEnv(const char* n, const char* value) : name(n) {
+        const char* v = std::getenv(n);
+        had = v != nullptr;
+        if (had) old = v;
+        setenv(n, value, 1);
+    }
+    ~ScopedEnv() {
+        if (had)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+} // namespace
+
+// The tests run with SDL's dummy audio driver: a device that exists but makes no sound.
+TEST(SdlMixerBackend, OpensTheDummyDeviceAndPlays) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::string error;
+    auto backend = SdlMixerBackend::Open(error);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_TRUE(backend->HasDevice());
+    std::string second;
+    EXPECT_FALSE(SdlMixerBackend::Open(second)); // one device at a time
+    EXPECT_FALSE(second.empty());
+
+    VoiceId v = backend->Play(StockClips::Shared().back(), {1.0f, 1.0f, true}); // the ambient loop
+    ASSERT_NE(v, 0u);
+    EXPECT_TRUE(backend->IsPlaying(v));
+    backend->SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(backend->masterVolume(), 0.5f);
+    backend->Stop(v);
+    EXPECT_FALSE(backend->IsPlaying(v));
+    backend.reset();
+    // Closed cleanly: it opens again.
+    EXPECT_TRUE(SdlMixerBackend::Open(error)) << error;
+}
+
+TEST(SdlMixerBackend, ServiceFallsBackToSilenceWithoutADevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    AudioSystem audio(AudioSystem::Output::Device);
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_STREQ(audio.backend().Name(), "null");
+    EXPECT_NE(audio.backend().Play(audio.FindClip("UiClick"), {}), 0u);
+}
+
+TEST(SdlMixerBackend, ServiceUsesTheDeviceWhenThereIsOne) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    AudioSystem audio(AudioSystem::Output::Device);
+    EXPECT_TRUE(audio.hasDevice());
+    EXPECT_STREQ(audio.backend().Name(), "SDL_mixer");
+}
