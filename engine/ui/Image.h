@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/ui/UiElement.h"
+
+#include <string>
+
+namespace engine {
+
+/// A picture (or a plain coloured rectangle) filling its object's rectangle.
+class Image : public UiElement {
+    ENGINE_COMPONENT(Image)
+public:
+    std::string m_picture;        ///< picture asset name; empty draws a plain rectangle in m_color
+    Color m_color{1, 1, 1, 1};    ///< tint and alpha (0 draws nothing)
+    float m_fillAmount = 1;       ///< 0..1: the part shown, growing from the left edge
+    bool m_raycastTarget = false; ///< takes fingers that go down on it, so nothing beneath gets them
+
+    const std::string& picture() const { return m_picture; }
+    void SetPicture(std::string picture) { m_picture = std::move(picture); }
+    const Color& color() const { return m_color; }
+    void SetColor(const Color& c) { m_color = c; }
+    void SetFillAmount(float amount) { m_fillAmount = math::Clamp01(amount); }
+
+    PointerRole pointerRole() const override {
+        return m_raycastTarget ? PointerRole::Blocker : PointerRole::None;
+    }
+    void Draw(UiDrawContext& ctx, const UiRect& rect) override;
+};
+
+} // namespace engine
