@@ -1,0 +1,190 @@
+#include "SniperApp.h"
+
+#include "engine/app/FieldAccess.h"
+#include "engine/app/GameStore.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/app/ScenarioRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/JsonValue.h"
+#include "engine/data/SceneList.h"
+#include "engine/platform/AppPaths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+namespace sniper {
+namespace {
+
+const char* const kUsage =
+    "usage: sniper [--scenario FILE.json [--out RESULT.json]] [--headless [--frames N | --seconds S]]\n"
+    "              [--demo] [--scene NAME|INDEX] [--data-dir DIR] [--scenes FILE.json]\n";
+
+struct Options {
+    std::string scenario, out, scene, dataDir, scenes;
+    bool headless = false, demo = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+};
+
+bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--scenario") {
+            if (!value(o.scenario)) return false;
+        } else if (a == "--out") {
+            if (!value(o.out)) return false;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--scenes") {
+            if (!value(o.scenes)) return false;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--frames" || a == "--seconds") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            if (a == "--frames") {
+                long long n = std::strtoll(v.c_str(), &end, 10);
+                if (*end || n < 0) {
+                    error = "--frames needs a whole number >= 0";
+                    return false;
+                }
+                o.frames = n;
+            } else {
+                double s = std::strtod(v.c_str(), &end);
+                if (*end || !(s >= 0) || s > 1e6) {
+                    error = "--seconds needs a number of seconds >= 0";
+                    return false;
+                }
+                o.seconds = s;
+            }
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The widgets' readings by their class names; a name that no module registers stays unused.
+void RegisterReadForms() {
+    engine::FieldAccess::RegisterReadForm("Text", {"text"});
+    engine::FieldAccess::RegisterReadForm("InputField", {"text"});
+    engine::FieldAccess::RegisterReadForm("Slider", {"value"});
+    engine::FieldAccess::RegisterReadForm("Button", {"active", "interactable"});
+}
+
+int RunScenario(engine::Engine& engine, const Options& o, const std::string& assetFolder,
+                const AppSetup& setup) {
+    engine::ScenarioRunner runner(engine, assetFolder);
+    if (setup.wireScenario) setup.wireScenario(runner);
+    runner.SetDefaultDataFolder(o.dataDir);
+    std::string error;
+    if (!runner.ParseFile(o.scenario, error)) {
+        std::cerr << "sniper: bad scenario " << o.scenario << ": " << error << "\n";
+        return engine::ScenarioRunner::kBadFile;
+    }
+    engine::Value result;
+    int code = runner.Run(result, error);
+    if (code != engine::ScenarioRunner::kRan) {
+        std::cerr << "sniper: scenario " << o.scenario << ": " << error << "\n";
+        return code;
+    }
+    if (o.out.empty()) {
+        std::cout << engine::WriteJson(result) << "\n";
+    } else if (!engine::WriteJsonFile(o.out, result, error)) {
+        std::cerr << "sniper: " << error << "\n";
+        return 1;
+    }
+    return engine::ScenarioRunner::kRan;
+}
+
+int RunHeadless(engine::Engine& engine, const Options& o, bool demo) {
+    int index = 0;
+    if (!o.scene.empty()) {
+        char* end = nullptr;
+        long n = std::strtol(o.scene.c_str(), &end, 10);
+        index = *end ? engine.FindSceneIndex(o.scene) : int(n);
+    }
+    if (index < 0 || index >= int(engine.sceneList().size())) {
+        std::cerr << "sniper: there is no scene " << o.scene << "\n";
+        return 2;
+    }
+    if (!o.dataDir.empty()) engine::AppPaths::SetDataFolder(o.dataDir);
+    std::string error;
+    std::unique_ptr<engine::KeyValueStore> store = engine::GameStore::OpenAndInstall(error);
+    if (!store) std::cerr << "sniper: saved state unavailable (" << error << "); playing without it\n";
+    long long lines = 0;
+    int sink = engine::Log::AddSink([&lines](engine::LogLevel, std::string_view) { lines++; });
+    int code = 0;
+    if (!engine.LoadSceneNow(index)) {
+        std::cerr << "sniper: the scene " << engine.sceneList()[size_t(index)].name
+                  << " could not be loaded\n";
+        code = 1;
+    } else {
+        engine::HeadlessRunner runner(engine);
+        if (o.frames)
+            runner.RunFrames(*o.frames);
+        else
+            runner.RunSeconds(o.seconds ? *o.seconds : (demo ? 5.0 : 10.0));
+        std::printf("%s: scene %d \"%s\", %lld frames, %.2f s real, %.2f s game time, %lld log lines\n",
+                    demo ? "demo" : "headless", engine.activeScene().buildIndex(),
+                    engine.activeScene().name().c_str(), static_cast<long long>(runner.frames()),
+                    runner.realTime(), engine::Time::time(), lines);
+    }
+    engine::Log::RemoveSink(sink);
+    engine::GameStore::Uninstall();
+    return code;
+}
+
+} // namespace
+
+int RunSniper(int argc, char** argv, const AppSetup& setup) {
+    Options o;
+    std::string error;
+    if (!ParseArgs(argc, argv, o, error)) {
+        std::cerr << "sniper: " << error << "\n" << kUsage;
+        return 2;
+    }
+    if (setup.registerTypes) setup.registerTypes();
+    RegisterReadForms();
+
+    engine::Engine engine;
+    std::string listFile = o.scenes.empty() ? setup.sceneList : o.scenes;
+    std::vector<engine::SceneEntry> scenes;
+    std::string assetFolder;
+    if (!listFile.empty() && engine::LoadSceneList(listFile, scenes, error)) {
+        size_t slash = listFile.rfind('/');
+        assetFolder = slash == std::string::npos ? "." : listFile.substr(0, slash);
+    } else if (!listFile.empty()) {
+        std::cerr << "sniper: " << error << "\n";
+    }
+    engine.SetSceneList(std::move(scenes));
+
+    if (!o.scenario.empty()) return RunScenario(engine, o, assetFolder, setup);
+    if (engine.sceneList().empty()) {
+        std::cerr << "sniper: no scenes to play\n";
+        return 1;
+    }
+    if (!o.headless && !o.demo)
+        std::cerr
+            << "sniper: the windowed player needs a display and the renderer; playing the headless demo\n";
+    return RunHeadless(engine, o, !o.headless);
+}
+
+} // namespace sniper

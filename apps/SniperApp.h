@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+class ScenarioRunner;
+}
+
+namespace sniper {
+
+/// What a build of the player brings: its component types, its scene list and the verb handlers its
+/// modules give the scenario runner.
+struct AppSetup {
+    std::function<void()> registerTypes; ///< makes every component class known by name
+    std::string sceneList;               ///< default scene list file (--scenes overrides)
+    std::function<void(engine::ScenarioRunner&)> wireScenario; ///< registers verb handlers
+};
+
+/// The `sniper` command line:
+///   --scenario FILE.json [--out RESULT.json]   play a scripted session (exit 0 ran, 2 bad file, 1 failed)
+///   --headless [--frames N | --seconds S]     run the start scene without a window and say what happened
+///   --demo                                     headless demo: the first scene for a few seconds
+///   --scene NAME|INDEX   --data-dir DIR   --scenes FILE.json
+int RunSniper(int argc, char** argv, const AppSetup& setup);
+
+} // namespace sniper

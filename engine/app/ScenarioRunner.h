@@ -1,0 +1,122 @@
+#pragma once
+#include "engine/app/FieldAccess.h"
+#include "engine/core/Engine.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/KeyValueStore.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Plays a scripted session (docs/scenario-format.md) on an engine whose scene list is set:
+/// saved values written before start, seed, frame rate, a fake wall clock, timed steps, and a
+/// result with the final saved state, the log lines and the readings.
+///
+/// Steps `call`, `set`, `read` and `load` are built in. The player's verbs (`press`, `slide`,
+/// `type`, `key`, `touch`, `aim`, `screenshot`) are handled by the modules that know widgets,
+/// input, the view and rendering; they register here. A documented verb with no handler records
+/// an error and the session goes on.
+class ScenarioRunner {
+public:
+    /// What a verb handler gets: the whole step (a record: "at", the verb key and its options).
+    struct StepContext {
+        ScenarioRunner& runner;
+        int index;
+        const std::string& verb;
+        const Value& step;
+        /// The step's option, or nullptr.
+        const Value* Get(const std::string& key) const { return step.AsRecord().Find(key); }
+    };
+    /// Returns false with a reason to record an error; the session continues either way.
+    using VerbHandler = std::function<bool(StepContext& step, std::string& error)>;
+
+    /// Exit codes of a run: the session ran; the file is bad; the session could not start.
+    static constexpr int kRan = 0;
+    static constexpr int kCouldNotStart = 1;
+    static constexpr int kBadFile = 2;
+
+    /// Every verb of the format, built in or not.
+    static const std::vector<std::string>& Verbs();
+
+    /// `engine` must have its scene list; `assetFolder` names templates in written values ("" for none).
+    explicit ScenarioRunner(Engine& engine, std::string assetFolder = "");
+    ~ScenarioRunner();
+
+    /// Handles a player verb. False (and nothing registered) for a built-in or unknown verb.
+    bool RegisterVerb(const std::string& verb, VerbHandler handler);
+
+    /// Reads and checks a scenario; false with a message naming the key or the step (index and verb).
+    bool Parse(const Value& document, std::string& error);
+    bool ParseFile(const std::string& path, std::string& error);
+
+    /// Where the store goes when the scenario names no "data_dir"; empty: a fresh temporary folder
+    /// that is removed after the run.
+    void SetDefaultDataFolder(std::string folder) { m_defaultDataFolder = std::move(folder); }
+
+    /// Plays the parsed session. Returns kRan with `result` filled, kBadFile when the start scene is
+    /// not in the list, kCouldNotStart when the data folder, the store or the start scene fail
+    /// (`error` says why).
+    int Run(Value& result, std::string& error);
+
+    // --- for verb handlers and the modules that read the session's settings ---
+    FieldAccess& fields() { return *m_fields; }
+    const Value& devices() const { return m_devices; }
+    const Value& services() const { return m_services; }
+    double fps() const { return m_fps; }
+    /// The data folder of the running session.
+    const std::string& dataFolder() const { return m_dataFolder; }
+    /// An absolute path as it is; a relative one inside the data folder.
+    std::string DataPath(const std::string& path) const;
+
+private:
+    struct Pref {
+        std::string key;
+        StoredType type;
+        Value value;
+    };
+    struct Step {
+        int index;
+        double at;
+        std::string verb;
+        Value body;
+    };
+    struct Clock {
+        int64_t startTicks;
+        int32_t offsetMinutes;
+    };
+    class LiveRefs;
+
+    Engine& m_engine;
+    std::string m_assetFolder;
+    std::map<std::string, VerbHandler> m_handlers;
+    std::unique_ptr<LiveRefs> m_refs;
+    std::unique_ptr<FieldAccess> m_fields;
+
+    Value m_scene{int64_t(0)};
+    std::vector<Pref> m_prefs;
+    std::optional<uint64_t> m_seed;
+    double m_fps = 60;
+    std::optional<double> m_duration;
+    std::optional<Clock> m_clock;
+    Value m_devices{Value::Record{}};
+    Value m_services{Value::Record{}};
+    std::string m_dataDirKey;
+    std::vector<Step> m_steps;
+    std::vector<std::string> m_endReads;
+
+    std::string m_defaultDataFolder;
+    std::string m_dataFolder;
+    Value::Record m_readings;
+    Value::List m_errors;
+
+    bool ParseStep(int index, const Value& step, std::string& error);
+    void Execute(const Step& step);
+    void Record(const Step& step, const std::string& message);
+};
+
+} // namespace engine

@@ -1,0 +1,150 @@
+#include "ToyComponents.h"
+
+#include "engine/app/ScenarioRunner.h"
+#include "engine/data/JsonValue.h"
+#include "engine/data/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+/// A fresh engine whose only scene is the toy range.
+struct RunnerFixture : ::testing::Test {
+    Engine engine;
+    RunnerFixture() {
+        toy::RegisterToyTypes();
+        SceneLoader loader(SNIPER_SOURCE_DIR "/tests/scenarios/toy");
+        engine.SetSceneList({{"Range", loader.Builder("scenes/range.json")}});
+    }
+    /// Parses and runs; returns the result, failing the test on a bad file.
+    Value Play(const std::string& text) {
+        Value doc, result;
+        std::string error;
+        EXPECT_TRUE(ParseJson(text, doc, error)) << error;
+        ScenarioRunner runner(engine);
+        EXPECT_TRUE(runner.Parse(doc, error)) << error;
+        EXPECT_EQ(runner.Run(result, error), ScenarioRunner::kRan) << error;
+        return result;
+    }
+    static std::string Json(const Value& v) { return WriteJson(v, -1); }
+    static const Value& At(const Value& v, const std::string& key) { return *v.AsRecord().Find(key); }
+};
+
+} // namespace
+
+TEST_F(RunnerFixture, AStepRunsAtTheFirstFrameWhoseTimeIsAtLeastAt) {
+    // At 10 fps frame k starts at k/10 s: 0.3 is frame 3 (the 4th), 0.31 is frame 4. The engine's
+    // frame counter reads k + 1 inside frame k, and a call before the frame sees the previous value.
+    Value r = Play(R"({"fps": 10, "duration": 1, "steps": [
+        {"at": 0.3, "call": "ToyReferee.Kill"},
+        {"at": 0.3, "read": "ToyReferee.lastCallFrame", "as": "a"},
+        {"at": 0.31, "call": "ToyReferee.Kill"},
+        {"at": 0.31, "read": "ToyReferee.lastCallFrame", "as": "b"},
+        {"at": 0, "read": "ToyReferee.totalKilled", "as": "start"}]})");
+    EXPECT_EQ(Json(At(r, "readings")),
+              R"({"start":{"ToyReferee.totalKilled":0},)"
+              R"("a":{"ToyReferee.lastCallFrame":3},"b":{"ToyReferee.lastCallFrame":4}})");
+    EXPECT_EQ(Json(At(At(r, "time"), "frames")), "10");
+}
+
+TEST_F(RunnerFixture, StepsDueTogetherRunInFileOrderAndSetReadRoundTrips) {
+    Value r = Play(R"({"duration": 0.1, "steps": [
+        {"at": 0.05, "read": ["ToyReferee.levels[0].title", "ToyReferee.volume"], "as": "after"},
+        {"at": 0.02, "set": "ToyReferee.levels[0].title", "value": "Dusk"},
+        {"at": 0.02, "set": "ToyReferee.volume", "value": 0.3},
+        {"at": 0.02, "read": ["ToyReferee.levels[0].title", "ToyReferee.volume"], "as": "same-frame"},
+        {"at": 0.02, "set": "ToyReferee.killsText.text", "value": "hello"},
+        {"at": 0.02, "set": "ToyReferee.panels[1].active", "value": true},
+        {"at": 0.05, "read": ["ToyReferee.killsText.text", "ToyReferee.panels[1].active", "ToyReferee.levels[0].quarry"], "as": "refs"}]})");
+    EXPECT_EQ(
+        Json(At(r, "readings")),
+        R"({"same-frame":{"ToyReferee.levels[0].title":"Dusk","ToyReferee.volume":0.3},)"
+        R"("after":{"ToyReferee.levels[0].title":"Dusk","ToyReferee.volume":0.3},)"
+        R"("refs":{"ToyReferee.killsText.text":"hello","ToyReferee.panels[1].active":true,"ToyReferee.levels[0].quarry":"Target"}})");
+    EXPECT_EQ(Json(At(r, "errors")), "[]");
+}
+
+TEST_F(RunnerFixture, MissingPathsAndRefusedValuesAreErrorEntries) {
+    Value r = Play(R"({"duration": 0.1, "steps": [
+        {"at": 0, "read": ["ToyReferee.levels[9].title", "NoSuchType.x", "ToyReferee.killsText.nope",
+                           "ToyReferee.volume[0]", "ToyReferee..x"]},
+        {"at": 0, "set": "ToyReferee.levels[0].timer", "value": "soon"},
+        {"at": 0, "call": "ToyReferee.Fly"},
+        {"at": 0, "call": "ToyReferee.AddKills", "args": ["many"]},
+        {"at": 0, "load": "Nowhere"},
+        {"at": 5, "call": "ToyReferee.Kill"}]})");
+    const Value::List& errors = At(r, "errors").AsList();
+    ASSERT_EQ(errors.size(), 10u) << Json(At(r, "errors"));
+    for (const char* words :
+         {"out of range", "unknown component type NoSuchType", "no field nope", "not a list", "empty step",
+          "steps[1] (set)", "no operation Fly", "steps[3] (call)", "no scene", "after the end"}) {
+        bool found = false;
+        for (const Value& e : errors)
+            found = found || e.AsText().find(words) != std::string::npos;
+        EXPECT_TRUE(found) << words;
+    }
+    EXPECT_EQ(Json(At(At(r, "readings"), "steps[0]")),
+              R"({"ToyReferee.levels[9].title":null,"NoSuchType.x":null,"ToyReferee.killsText.nope":null,)"
+              R"("ToyReferee.volume[0]":null,"ToyReferee..x":null})");
+}
+
+TEST_F(RunnerFixture, BadFilesAreRefusedNamingTheKeyOrStep) {
+    const std::vector<std::pair<const char*, const char*>> rows = {
+        {R"({"sceen": 0})", "unknown key \"sceen\""},
+        {R"({"prefs": {"A": 3000000000}})", "prefs.A"},
+        {R"({"prefs": {"A": {"double": 1}}})", "prefs.A"},
+        {R"({"fps": 0})", "fps"},
+        {R"({"clock": {"start": "2026-02-30T10:00:00"}})", "clock.start"},
+        {R"({"steps": [{"at": 1, "call": "A.B"}, {"at": 1, "jump": "x"}]})", "steps[1] (jump)"},
+        {R"({"steps": [{"at": 1}]})", "steps[0]: no verb"},
+        {R"({"steps": [{"at": 1, "press": "A.b", "call": "A.c"}]})", "steps[0] (press): a second verb"},
+        {R"({"steps": [{"press": "A.b"}]})", "steps[0] (press): \"at\""},
+        {R"({"steps": [{"at": 1, "slide": "A.b"}]})", "steps[0] (slide): needs a number"},
+        {R"({"steps": [{"at": 1, "set": "A.b", "valeu": 1}]})", "steps[0] (set): unknown option \"valeu\""},
+        {R"({"steps": [{"at": 1, "call": "A.b", "on": {"type": "T", "nth": -1}}]})", "steps[0] (call)"},
+    };
+    for (const auto& [text, words] : rows) {
+        SCOPED_TRACE(text);
+        Value doc;
+        std::string error;
+        ASSERT_TRUE(ParseJson(text, doc, error)) << error;
+        ScenarioRunner runner(engine);
+        EXPECT_FALSE(runner.Parse(doc, error));
+        EXPECT_NE(error.find(words), std::string::npos) << error;
+    }
+    // A scene that is not in the list is a bad file too, found when the session starts.
+    Value doc, result;
+    std::string error;
+    ASSERT_TRUE(ParseJson(R"({"scene": "Moon"})", doc, error));
+    ScenarioRunner runner(engine);
+    ASSERT_TRUE(runner.Parse(doc, error));
+    EXPECT_EQ(runner.Run(result, error), ScenarioRunner::kBadFile);
+    EXPECT_NE(error.find("scene"), std::string::npos);
+}
+
+TEST_F(RunnerFixture, RegisteredVerbsGetTheirStepAndUndocumentedOnesAreRefused) {
+    ScenarioRunner runner(engine);
+    std::vector<std::string> pressed;
+    EXPECT_FALSE(
+        runner.RegisterVerb("jump", [](ScenarioRunner::StepContext&, std::string&) { return true; }));
+    EXPECT_FALSE(
+        runner.RegisterVerb("call", [](ScenarioRunner::StepContext&, std::string&) { return true; }));
+    ASSERT_TRUE(runner.RegisterVerb("press", [&](ScenarioRunner::StepContext& s, std::string& error) {
+        Object* target = s.runner.fields().ResolveObject(s.Get("press")->AsText(), s.Get("on"), error);
+        if (!target) return false;
+        pressed.push_back(dynamic_cast<GameObject*>(target)->name());
+        return true;
+    }));
+    Value doc, result;
+    std::string error;
+    ASSERT_TRUE(ParseJson(R"({"duration": 0.1, "steps": [{"at": 0, "press": "ToyReferee.panels[1]"},
+                                                      {"at": 0, "press": "ToyReferee.volume"}]})",
+                          doc, error));
+    ASSERT_TRUE(runner.Parse(doc, error)) << error;
+    ASSERT_EQ(runner.Run(result, error), ScenarioRunner::kRan);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Failed"});
+    EXPECT_EQ(WriteJson(At(result, "errors"), -1),
+              R"(["steps[1] (press): 'ToyReferee.volume' is not a reference"])");
+}
