@@ -1,0 +1,110 @@
+#pragma once
+// Bullet-side state of colliders, bodies and the world. Private to engine/physics.
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Transform;
+
+namespace detail {
+
+inline btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+/// Who a Bullet object stands for; stored in btCollisionObject::getUserPointer().
+struct ObjectOwner {
+    Collider* collider = nullptr; ///< a standalone collider (static, trigger or controller)
+    Rigidbody* body = nullptr;    ///< or a body, whose compound children are its colliders
+};
+
+struct ColliderState {
+    int index = -1; ///< position in the world's collider list; -1 when out
+    std::unique_ptr<btCollisionShape> shape;
+    std::array<float, 8> params{};             ///< ShapeParams the shape was built from
+    Vec3 scale{0};                             ///< world scale the shape was built for
+    std::unique_ptr<btCollisionObject> object; ///< when standalone
+    ObjectOwner owner;
+    Rigidbody* body = nullptr; ///< the body whose compound holds this collider
+    int childIndex = -1;       ///< index in that compound
+    bool trigger = false;      ///< trigger flag as last applied
+    bool wantsBody = true;     ///< owner body must be re-evaluated
+};
+
+struct BodyState {
+    int index = -1;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> fallbackShape; ///< a body without colliders
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> children; ///< by compound child index
+    ObjectOwner owner;
+    uint64_t syncedVersion = 0; ///< transform version after the last write-back or teleport
+    bool shapeDirty = true;
+    float appliedMass = -1;
+    bool appliedKinematic = false;
+    bool appliedFreeze = false;
+    btVector3 preStepLinear{0, 0, 0};  ///< velocities before the last step: the impact speed of
+    btVector3 preStepAngular{0, 0, 0}; ///< a new contact (the solver has removed it afterwards)
+};
+
+/// One entry of the fast transform scan.
+struct SyncRecord {
+    const Transform* transform;
+    uint64_t version;
+    Collider* collider;
+};
+
+struct WorldState {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<Collider*> colliders;
+    std::vector<SyncRecord> records; ///< parallel to colliders
+    std::vector<Rigidbody*> bodies;
+    bool structureDirty = false; ///< some collider must find its body again
+
+    struct Pair {
+        ObjectId a, b; ///< a < b
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator==(const Pair& o) const = default;
+    };
+    std::vector<Pair> touching;     ///< pairs in contact after the last step, sorted
+    std::vector<Pair> touchingNext; ///< being built
+
+    WorldState() {}
+};
+
+/// Reaches the Bullet-side state of components from the helpers of this folder.
+struct Access {
+    static ColliderState& Of(Collider& c) { return *c.m_state; }
+    static BodyState& Of(Rigidbody& r) { return *r.m_state; }
+};
+
+/// The collider a Bullet hit stands for; `child` is the compound child index Bullet reports.
+Collider* ResolveCollider(const btCollisionObject* object, int child);
+
+/// Collision filter groups: static and kinematic objects only pair with dynamic ones, so that the
+/// town's boxes and the moving hit zones never cost a narrow-phase test against each other.
+constexpr int kGroupDynamic = 1;
+constexpr int kGroupStatic = 2;
+constexpr int kGroupKinematic = 4;
+
+} // namespace detail
+} // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+/// Makes the physics component classes known to the type registry by name.
+void RegisterPhysicsTypes();
+
+} // namespace engine

@@ -1,0 +1,144 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+#include "engine/physics/PhysicsTypes.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+} // namespace engine
+class btCollisionWorld;
+namespace engine {
+namespace detail {
+struct WorldState;
+}
+
+/// The physics world (Bullet underneath): colliders, rigid bodies, ray casts, contacts.
+///
+/// Frame hooks: BeginFrame and every FixedStep first bring the world up to date with the transforms
+/// (only colliders whose Transform::worldVersion() changed are touched), FixedStep then advances
+/// the simulation by one step under `gravity`, writes the bodies' poses back to their transforms
+/// and delivers collision-enter events.
+///
+/// Collision-enter events: when two colliders touch in a step and did not touch in the step
+/// before, each side's object gets "OnCollisionEnter" with a Collision record describing the other
+/// side, called on every component whose method table declares it (b.Method("OnCollisionEnter",
+/// &T::OnCollisionEnter) with a `const Collision&` parameter). When the collider belongs to a body
+/// on another object (a child collider), the body's object is called as well. A trigger collider
+/// that a dynamic body enters gets "OnTriggerEnter" the same way, with the same record.
+///
+/// Queries sync the world first (a scan of the colliders' transform versions). For a burst of casts
+/// between which nothing moves (a trajectory prediction), open a QueryBatch: it syncs once and the
+/// casts inside it skip the scan.
+///
+/// All calls on the main thread.
+class PhysicsSystem : public EngineSystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+    const char* Name() const override { return "Physics"; }
+
+    /// The system of the current engine; nullptr when there is no engine or it has no physics.
+    static PhysicsSystem* Current();
+
+    void BeginFrame() override;
+    void FixedStep(float dt) override;
+
+    // --- world ---
+    Vec3 gravity() const { return m_gravity; }
+    void SetGravity(const Vec3& g);
+
+    /// Brings every collider and body up to date with its transform and its fields now.
+    void SyncTransforms();
+
+    // --- ray casts ---
+    /// Nearest hit of the ray within `maxDistance` on a layer of `layerMask`; false when none.
+    /// A zero or non-finite direction, or a maxDistance that is not positive, finds nothing. An
+    /// infinite maxDistance is cut at 1e6 units. A surface exactly at maxDistance is hit. A ray
+    /// that starts inside a collider does not hit that collider. Trigger colliders are hit only
+    /// with `queryTriggers`.
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e6f,
+                 LayerMask layerMask = kDefaultRaycastLayers, bool queryTriggers = true);
+    /// Every hit along the ray, in the order the world finds them: NOT sorted by distance. Each
+    /// collider appears at most once. The span points into a buffer of this system and stays valid
+    /// until the next query.
+    std::span<const RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                           float maxDistance = 1e6f,
+                                           LayerMask layerMask = kDefaultRaycastLayers,
+                                           bool queryTriggers = true);
+    /// The same into the caller's buffer (cleared first); returns the number of hits.
+    size_t RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& out,
+                      float maxDistance = 1e6f, LayerMask layerMask = kDefaultRaycastLayers,
+                      bool queryTriggers = true);
+
+    /// While one is open, queries do not re-scan the transforms. Nesting is allowed.
+    class QueryBatch {
+    public:
+        explicit QueryBatch(PhysicsSystem& system);
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+
+    private:
+        PhysicsSystem& m_system;
+    };
+
+    // --- meshes ---
+    /// Finds the triangles of a named mesh for MeshCollider::mesh: fills vertices and three indices
+    /// per triangle, false when the name is unknown.
+    using MeshProvider =
+        std::function<bool(const std::string& name, std::vector<Vec3>& vertices, std::vector<int>& indices)>;
+    void SetMeshProvider(MeshProvider provider) { m_meshProvider = std::move(provider); }
+    const MeshProvider& meshProvider() const { return m_meshProvider; }
+
+    // --- counters for tests and benchmarks ---
+    size_t colliderCount() const;
+    size_t bodyCount() const;
+    /// Colliders whose pose was pushed to the world by the most recent sync.
+    size_t lastSyncedCount() const { return m_lastSynced; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CharacterController;
+
+    std::unique_ptr<detail::WorldState> m_world;
+    Vec3 m_gravity{0, -9.81f, 0};
+    MeshProvider m_meshProvider;
+    std::vector<RaycastHit> m_hits; ///< reused by RaycastAll
+    int m_batchDepth = 0;
+    size_t m_lastSynced = 0;
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& r);
+    void Unregister(Rigidbody& r);
+
+    /// `full` also checks shape fields, trigger flags and which body each collider belongs to.
+    void Sync(bool full);
+    void SyncForQuery() {
+        if (m_batchDepth == 0) Sync(false);
+    }
+    bool ValidRay(const Vec3& origin, const Vec3& direction, float& maxDistance, Vec3& unitDir) const;
+    void CastAll(const Vec3& origin, const Vec3& unitDir, float maxDistance, LayerMask mask, bool triggers,
+                 std::vector<RaycastHit>& out);
+    void DeliverContacts();
+    void WriteBackBodies();
+    void AttachCollider(Collider& c);
+    void DetachCollider(Collider& c);
+    void BuildStandalone(Collider& c);
+    void RebuildBody(Rigidbody& r);
+    void PushPose(Collider& c);
+    /// Pushes one collider's pose now (the controller after its move).
+    void PushNow(Collider& c);
+    btCollisionWorld& BulletWorld();
+};
+
+} // namespace engine
