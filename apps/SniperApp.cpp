@@ -165,6 +165,7 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     RegisterReadForms();
 
     engine::Engine engine;
+    if (setup.installServices) setup.installServices(engine, !o.scenario.empty() || o.headless || o.demo);
     std::string listFile = o.scenes.empty() ? setup.sceneList : o.scenes;
     std::vector<engine::SceneEntry> scenes;
     std::string assetFolder;

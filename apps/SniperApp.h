@@ -3,8 +3,9 @@
 #include <string>
 
 namespace engine {
+class Engine;
 class ScenarioRunner;
-}
+} // namespace engine
 
 namespace sniper {
 
@@ -14,6 +15,8 @@ struct AppSetup {
     std::function<void()> registerTypes; ///< makes every component class known by name
     std::string sceneList;               ///< default scene list file (--scenes overrides)
     std::function<void(engine::ScenarioRunner&)> wireScenario; ///< registers verb handlers
+    /// Adds the engine's services to a new engine; `scenario` runs draw only captured frames.
+    std::function<void(engine::Engine&, bool scenario)> installServices;
 };
 
 /// The `sniper` command line:

@@ -1,10 +1,17 @@
+#include "GameServices.h"
 #include "SniperApp.h"
 
 int main(int argc, char** argv) {
     sniper::AppSetup setup;
     setup.sceneList = SNIPER_ASSETS_DIR "/scenes.json"; // the game's scene list
-    setup.registerTypes = [] {
-        // game::RegisterGameTypes();
+    // The game's components register themselves (the game is linked whole); the engine's modules
+    // are asked to.
+    setup.registerTypes = [] { sniper::RegisterEngineTypes(); };
+    setup.installServices = [](engine::Engine& engine, bool headless) {
+        sniper::ServiceOptions options;
+        options.drawEveryFrame = !headless;
+        sniper::InstallServices(engine, options);
     };
+    setup.wireScenario = [](engine::ScenarioRunner& runner) { sniper::WireScenarioVerbs(runner); };
     return sniper::RunSniper(argc, argv, setup);
 }

@@ -71,6 +71,39 @@ bool ConvertReference(const Value& in, const TypeDesc& type, RefResolver* refs, 
     if (in.GetKind() == Value::Kind::Text) {
         what = "'" + in.AsText() + "'";
         target = refs->ResolvePath(in.AsText(), error);
+    } else if (in.GetKind() == Value::Kind::Record && in.AsRecord().keys.size() == 2 &&
+               in.AsRecord().Find("path") && in.AsRecord().Find("component")) {
+        // A component reference that names the component's type, for fields declared with a base
+        // type (a control's listener may call any component of the object).
+        const Value& path = *in.AsRecord().Find("path");
+        const Value& typeName = *in.AsRecord().Find("component");
+        if (path.GetKind() != Value::Kind::Text || typeName.GetKind() != Value::Kind::Text) {
+            error = "expected {\"path\": text, \"component\": type name}";
+            return false;
+        }
+        if (type.kind != FieldKind::ComponentRef) {
+            error = "\"component\" names a component, but this field holds an object";
+            return false;
+        }
+        const TypeInfo* named = TypeRegistry::Find(typeName.AsText());
+        const TypeInfo* wanted = type.componentType ? type.componentType() : nullptr;
+        if (!named) {
+            error = "unknown component type " + typeName.AsText();
+            return false;
+        }
+        if (wanted && !named->IsA(*wanted)) {
+            error = typeName.AsText() + " is not a " + wanted->Name();
+            return false;
+        }
+        target = refs->ResolvePath(path.AsText(), error);
+        if (!target) return false;
+        Component* c = target->GetComponent(*named);
+        if (!c) {
+            error = "'" + path.AsText() + "' has no " + typeName.AsText();
+            return false;
+        }
+        out = Value(RefValue{c->Id()});
+        return true;
     } else if (in.GetKind() == Value::Kind::Record && in.AsRecord().keys.size() == 1) {
         const Value::Record& r = in.AsRecord();
         const Value& arg = r.values[0];

@@ -44,6 +44,7 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::Render() {
     if (!m_renderer || !Engine::HasCurrent()) return;
+    if (!m_drawEveryFrame && m_pendingCaptures.empty()) return;
     if (!m_context->MakeCurrent()) return;
     const int w = m_context->width(), h = m_context->height();
     if (w < 1 || h < 1) return; // minimised window
@@ -71,6 +72,9 @@ void RenderSystem::Render() {
         m_renderer->BlitToDefault(w, h);
         m_context->Present();
     }
+    std::vector<PendingCapture> captures;
+    captures.swap(m_pendingCaptures);
+    for (const PendingCapture& c : captures) Capture(c.path, c.sizeFactor);
 }
 
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

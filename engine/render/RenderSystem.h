@@ -59,6 +59,14 @@ public:
     /// The last drawn frame as RGBA, rows from the bottom up (screen coordinates). False without one.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
+    /// Headless runs draw only the frames asked for: with `everyFrame` off, Render() draws only when
+    /// a capture is pending. On by default.
+    void SetDrawEveryFrame(bool everyFrame) { m_drawEveryFrame = everyFrame; }
+    /// Draws this frame (even when not drawing every frame) and writes it as a PNG right after.
+    void CaptureAfterFrame(const std::string& path, float sizeFactor = 1.0f) {
+        m_pendingCaptures.push_back({path, sizeFactor});
+    }
+
     bool hasContext() const { return m_renderer != nullptr; }
     GlContext* context() const { return m_context.get(); }
     const RenderStats& stats() const { return m_stats; }
@@ -71,6 +79,12 @@ private:
     const UiDrawList* m_overlay = nullptr;
     RenderStats m_stats;
     RenderEnvironment m_environment;
+    bool m_drawEveryFrame = true;
+    struct PendingCapture {
+        std::string path;
+        float sizeFactor;
+    };
+    std::vector<PendingCapture> m_pendingCaptures;
 };
 
 } // namespace engine

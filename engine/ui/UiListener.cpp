@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 const EnumEntry kArgumentEntries[] = {
     {"None", int(UiArgument::None)}, {"Int", int(UiArgument::Int)},   {"Float", int(UiArgument::Float)},
-    {"Text", int(UiArgument::Text)}, {"Bool", int(UiArgument::Bool)}, {"Dynamic", int(UiArgument::Dynamic)}};
+    {"Text", int(UiArgument::Text)}, {"Bool", int(UiArgument::Bool)}, {"Object", int(UiArgument::Object)},
+    {"Dynamic", int(UiArgument::Dynamic)}};
 } // namespace
 
 std::span<const EnumEntry> EnumEntries(UiArgument*) {
@@ -17,11 +18,12 @@ std::span<const EnumEntry> EnumEntries(UiArgument*) {
 void UiListener::Describe(FieldBuilder<UiListener, UiListener>& b) {
     b.Field("target", &UiListener::target, "component whose method is called");
     b.Field("method", &UiListener::method, "method name in the target's table");
-    b.Field("argument", &UiListener::argument, "None, Int, Float, Text, Bool or Dynamic");
+    b.Field("argument", &UiListener::argument, "None, Int, Float, Text, Bool, Object or Dynamic");
     b.Field("intArgument", &UiListener::intArgument);
     b.Field("floatArgument", &UiListener::floatArgument);
     b.Field("textArgument", &UiListener::textArgument);
     b.Field("boolArgument", &UiListener::boolArgument);
+    b.Field("objectArgument", &UiListener::objectArgument, "object passed with Object");
 }
 
 void InvokeListeners(const std::vector<UiListener>& listeners, const Value* eventValue,
@@ -49,6 +51,9 @@ void InvokeListeners(const std::vector<UiListener>& listeners, const Value* even
             break;
         case UiArgument::Bool:
             args.emplace_back(l.boolArgument);
+            break;
+        case UiArgument::Object:
+            args.emplace_back(RefValue{l.objectArgument ? l.objectArgument.Id() : ObjectId{}});
             break;
         case UiArgument::Dynamic:
             if (eventValue) args.push_back(*eventValue);

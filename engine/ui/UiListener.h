@@ -16,6 +16,7 @@ enum class UiArgument {
     Float,  ///< floatArgument
     Text,   ///< textArgument
     Bool,   ///< boolArgument
+    Object, ///< objectArgument
     Dynamic ///< the event's own value (a slider's new value, a text field's text); none for a click
 };
 std::span<const EnumEntry> EnumEntries(UiArgument*);
@@ -29,6 +30,7 @@ struct UiListener {
     float floatArgument = 0;
     std::string textArgument;
     bool boolArgument = false;
+    Handle<GameObject> objectArgument;    ///< an object passed to the method (a popup's close control passes the popup)
 
     static void Describe(FieldBuilder<UiListener, UiListener>& b);
 };

@@ -1,0 +1,257 @@
+#include "GameServices.h"
+
+#include "engine/anim/AnimModule.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/app/FieldAccess.h"
+#include "engine/app/ScenarioRunner.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/nav/NavModule.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Advertising.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiModule.h"
+#include "engine/ui/UiSystem.h"
+
+namespace sniper {
+namespace {
+
+/// Draws the advertising stand-in's banner and cards over everything, and lets the card's close
+/// control take a tap.
+class AdvertOverlay : public engine::EngineSystem {
+public:
+    explicit AdvertOverlay(engine::LocalAdvertising& ads) : m_ads(ads) {}
+    const char* Name() const override { return "AdvertOverlay"; }
+    void BeginFrame() override {
+        const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
+        for (const engine::Touch& t : engine::Input::touches())
+            if (t.phase == engine::TouchPhase::Began && m_ads.HitsClose(t.position.x, t.position.y, w, h))
+                m_ads.CloseCard();
+    }
+    void LateFrame() override {
+        auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
+        if (!ui) return;
+        m_list.Clear();
+        m_ads.AppendDrawCommands(m_list, float(engine::Screen::width()), float(engine::Screen::height()));
+        for (const engine::UiDrawCommand& c : m_list.commands) {
+            if (c.kind == engine::UiDrawCommand::Kind::Text) {
+                for (const engine::TextRun& run : c.runs)
+                    ui->OverlayLabel(c.rect, run.text, c.fontSize, run.color, engine::TextAnchor::MiddleCenter);
+            } else {
+                ui->OverlayBox(c.rect, c.color);
+            }
+        }
+    }
+
+private:
+    engine::LocalAdvertising& m_ads;
+    engine::UiDrawList m_list;
+};
+
+template <class T> T* ControlAt(engine::ScenarioRunner& runner, engine::ScenarioRunner::StepContext& s,
+                                 const char* verb, std::string& error) {
+    const engine::Value* path = s.Get(verb);
+    if (!path || path->GetKind() != engine::Value::Kind::Text) {
+        error = std::string(verb) + " needs a field path";
+        return nullptr;
+    }
+    engine::Object* o = runner.fields().ResolveObject(path->AsText(), s.Get("on"), error);
+    if (!o) return nullptr;
+    auto* control = dynamic_cast<T*>(o);
+    if (!control) error = path->AsText() + " is not a " + T::StaticType().Name();
+    return control;
+}
+
+/// Keys held by scripted steps, released after their real hold time.
+class ScriptedKeys : public engine::EngineSystem {
+public:
+    const char* Name() const override { return "ScriptedKeys"; }
+    void Hold(engine::KeyCode key, double seconds) {
+        auto* input = engine::Input::System();
+        if (!input) return;
+        input->QueueKey(key, true);
+        if (seconds <= 0) {
+            input->QueueKey(key, false); // down and up between two frames: held for one frame
+            return;
+        }
+        m_releases.push_back({key, engine::Time::unscaledTime() + seconds});
+    }
+    void EndFrame() override {
+        auto* input = engine::Input::System();
+        for (size_t i = 0; i < m_releases.size();) {
+            // Released once the frame that ends at or after the hold time has run.
+            if (engine::Time::unscaledTime() + 1e-9 >= m_releases[i].at) {
+                if (input) input->QueueKey(m_releases[i].key, false);
+                m_releases[i] = m_releases.back();
+                m_releases.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+
+private:
+    struct Release {
+        engine::KeyCode key;
+        double at;
+    };
+    std::vector<Release> m_releases;
+};
+
+bool ReadVec2(const engine::Value* v, engine::Vec2& out) {
+    if (!v || v->GetKind() != engine::Value::Kind::List || v->AsList().size() != 2) return false;
+    if (!v->AsList()[0].IsNumber() || !v->AsList()[1].IsNumber()) return false;
+    out = {float(v->AsList()[0].AsNumber()), float(v->AsList()[1].AsNumber())};
+    return true;
+}
+
+/// One touch of a `touch` step: began, moved, stationary, ended or canceled at a position.
+bool QueueScriptedTouch(engine::InputSystem& input, const engine::Value& t, std::string& error) {
+    const engine::Value::Record& r = t.AsRecord();
+    const engine::Value* id = r.Find("id");
+    const engine::Value* phase = r.Find("phase");
+    engine::Vec2 pos{0}, delta{0};
+    if (!id || id->GetKind() != engine::Value::Kind::Int) return error = "a touch needs an integer \"id\"", false;
+    if (!phase || phase->GetKind() != engine::Value::Kind::Text) return error = "a touch needs a \"phase\"", false;
+    if (!ReadVec2(r.Find("pos"), pos)) return error = "a touch needs \"pos\": [x, y]", false;
+    if (r.Find("delta") && !ReadVec2(r.Find("delta"), delta)) return error = "\"delta\" must be [dx, dy]", false;
+    const int finger = int(id->AsInt());
+    const std::string& p = phase->AsText();
+    bool down = false;
+    for (const engine::Touch& touch : engine::Input::touches())
+        if (touch.fingerId == finger) down = true;
+    if (p == "began") {
+        input.QueueTouchDown(finger, pos);
+    } else if (p == "moved") {
+        // A finger not yet down goes down where the move starts; the move follows in the next frame.
+        if (!down) input.QueueTouchDown(finger, pos - delta);
+        input.QueueTouchMove(finger, pos);
+    } else if (p == "stationary") {
+        if (!down) input.QueueTouchDown(finger, pos);
+    } else if (p == "ended") {
+        input.QueueTouchUp(finger, pos);
+    } else if (p == "canceled") {
+        input.QueueTouchCancel(finger);
+    } else {
+        return error = "unknown touch phase " + p, false;
+    }
+    return true;
+}
+
+bool Number(const engine::Value* v, double& out) {
+    if (!v || !v->IsNumber()) return false;
+    out = v->AsNumber();
+    return true;
+}
+
+} // namespace
+
+void RegisterEngineTypes() {
+    engine::RegisterPhysicsTypes();
+    engine::RegisterNavTypes();
+    engine::RegisterAnimTypes();
+    engine::RegisterUiTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterRenderTypes();
+}
+
+void InstallServices(engine::Engine& engine, const ServiceOptions& options) {
+    engine::Screen::SetSize(options.width, options.height);
+    auto& input = engine.AddSystem<engine::InputSystem>();
+    input.SetScreenSize(options.width, options.height);
+    engine.AddSystem<ScriptedKeys>();
+    engine.AddSystem<engine::UiSystem>();
+    engine.AddSystem<engine::PhysicsSystem>();
+    engine.AddSystem<engine::NavigationSystem>();
+    engine.AddSystem<engine::AnimationSystem>();
+    engine.AddSystem<engine::AudioSystem>();
+    auto& ads = engine.AddSystem<engine::LocalAdvertising>();
+    engine::Advertising::Install(&ads);
+    engine.AddSystem<AdvertOverlay>(ads);
+    std::unique_ptr<engine::GlContext> context;
+    if (options.render) {
+        std::string error;
+        context = engine::CreateHeadlessGlContext(options.width, options.height, error);
+        if (!context) engine::Log::Warning("no headless rendering: " + error);
+    }
+    auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
+    render.SetDrawEveryFrame(options.drawEveryFrame);
+    if (auto* ui = engine.GetSystem<engine::UiSystem>()) render.SetUiLists(&ui->DrawList(), &ui->OverlayList());
+}
+
+void WireScenarioVerbs(engine::ScenarioRunner& runner) {
+    using Step = engine::ScenarioRunner::StepContext;
+
+    runner.RegisterVerb("press", [&runner](Step& s, std::string& error) {
+        auto* button = ControlAt<engine::Button>(runner, s, "press", error);
+        if (!button) return false;
+        if (!button->Press()) return error = "the button is not active and interactable", false;
+        return true;
+    });
+    runner.RegisterVerb("slide", [&runner](Step& s, std::string& error) {
+        auto* slider = ControlAt<engine::Slider>(runner, s, "slide", error);
+        double v;
+        if (!slider) return false;
+        if (!Number(s.Get("value"), v)) return error = "slide needs a numeric \"value\"", false;
+        if (!slider->Slide(float(v))) return error = "the slider is not active and interactable", false;
+        return true;
+    });
+    runner.RegisterVerb("type", [&runner](Step& s, std::string& error) {
+        auto* field = ControlAt<engine::InputField>(runner, s, "type", error);
+        const engine::Value* text = s.Get("text");
+        if (!field) return false;
+        if (!text || text->GetKind() != engine::Value::Kind::Text) return error = "type needs a \"text\"", false;
+        if (!field->TypeText(text->AsText())) return error = "the text field is not active and interactable", false;
+        return true;
+    });
+    runner.RegisterVerb("key", [](Step& s, std::string& error) {
+        const engine::Value* name = s.Get("key");
+        if (!name || name->GetKind() != engine::Value::Kind::Text) return error = "key needs a key name", false;
+        engine::KeyCode key = engine::KeyCodeFromName(name->AsText());
+        if (key == engine::KeyCode::None) return error = "unknown key " + name->AsText(), false;
+        double hold = 0;
+        Number(s.Get("hold"), hold);
+        auto* keys = engine::Engine::Current().GetSystem<ScriptedKeys>();
+        if (!keys || !engine::Input::System()) return error = "no input system", false;
+        keys->Hold(key, hold);
+        return true;
+    });
+    runner.RegisterVerb("touch", [](Step& s, std::string& error) {
+        const engine::Value* list = s.Get("touch");
+        auto* input = engine::Input::System();
+        if (!input) return error = "no input system", false;
+        if (!list || list->GetKind() != engine::Value::Kind::List) return error = "touch needs a list", false;
+        for (const engine::Value& t : list->AsList()) {
+            if (t.GetKind() != engine::Value::Kind::Record) return error = "each touch is an object", false;
+            if (!QueueScriptedTouch(*input, t, error)) return false;
+        }
+        return true;
+    });
+    runner.RegisterVerb("screenshot", [&runner](Step& s, std::string& error) {
+        const engine::Value* path = s.Get("screenshot");
+        if (!path || path->GetKind() != engine::Value::Kind::Text) return error = "screenshot needs a path", false;
+        auto* render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
+        if (!render || !render->hasContext()) return error = "no rendering on this machine", false;
+        double factor = 1;
+        Number(s.Get("size"), factor);
+        render->CaptureAfterFrame(runner.DataPath(path->AsText()), float(factor));
+        return true;
+    });
+}
+
+} // namespace sniper

@@ -1,0 +1,24 @@
+#pragma once
+namespace engine {
+class Engine;
+class ScenarioRunner;
+} // namespace engine
+
+namespace sniper {
+
+struct ServiceOptions {
+    bool render = true;       ///< make a headless GL context (screenshots)
+    bool drawEveryFrame = false; ///< headless: draw only frames that are captured
+    int width = 1280, height = 720;
+};
+
+/// Makes every engine module's component classes known by name.
+void RegisterEngineTypes();
+/// Adds the engine's services to `engine` in the order the frame needs them: input, then the UI
+/// that routes its fingers, physics, navigation, animation, audio, the advertising stand-in and
+/// the renderer.
+void InstallServices(engine::Engine& engine, const ServiceOptions& options);
+/// The scenario verbs that act as a player would: press, slide, type, key, touch, aim, screenshot.
+void WireScenarioVerbs(engine::ScenarioRunner& runner);
+
+} // namespace sniper
