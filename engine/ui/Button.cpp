@@ -19,6 +19,9 @@ ENGINE_DEFINE_COMPONENT(Button, UiElement) {
     b.Field("m_pressedPicture", &Button::m_pressedPicture, "while held; a switch's on look");
     b.Field("m_disabledPicture", &Button::m_disabledPicture, "while not interactable; a switch's off look");
     b.Field("m_onClick", &Button::m_onClick, "calls made on a click");
+    b.Property<bool>(
+        "interactable", [](const Button& x) { return x.interactable(); },
+        [](Button& x, const bool& v) { x.SetInteractable(v); }, "reacts to fingers and Press");
     b.Method("Press", &Button::PressForTable);
     b.Method("SetShownState", &Button::SetShownState);
     b.Method("SetInteractable", &Button::SetInteractable);

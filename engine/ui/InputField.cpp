@@ -53,6 +53,9 @@ ENGINE_DEFINE_COMPONENT(InputField, UiElement) {
     b.Field("m_fontSize", &InputField::m_fontSize, "canvas units, own text");
     b.Field("m_textColor", &InputField::m_textColor, "own text colour");
     b.Field("m_onValueChanged", &InputField::m_onValueChanged, "calls on each change");
+    b.Property<std::string>(
+        "text", [](const InputField& f) { return f.text(); },
+        [](InputField& f, const std::string& v) { f.SetText(v); }, "the entered text");
     b.Field("m_onEndEdit", &InputField::m_onEndEdit, "calls when an edit ends");
     b.Method("SetText", &InputField::SetText);
     b.Method("TypeText", &InputField::TypeTextForTable);

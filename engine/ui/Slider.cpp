@@ -29,6 +29,9 @@ ENGINE_DEFINE_COMPONENT(Slider, UiElement) {
     b.Field("m_fillRect", &Slider::m_fillRect, "stretched from the start to the value");
     b.Field("m_handleRect", &Slider::m_handleRect, "anchored at the value");
     b.Field("m_onValueChanged", &Slider::m_onValueChanged, "calls on each change");
+    b.Property<float>(
+        "value", [](const Slider& s) { return s.value(); }, [](Slider& s, const float& v) { s.SetValue(v); },
+        "the value, clamped; setting it notifies as code would");
     b.Method("SetValue", &Slider::SetValue);
     b.Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
     b.Method("SetMinValue", &Slider::SetMinValue);

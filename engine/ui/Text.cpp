@@ -25,6 +25,10 @@ ENGINE_DEFINE_COMPONENT(Text, UiElement) {
     b.Field("m_bold", &Text::m_bold, "whole label bold");
     b.Field("m_richText", &Text::m_richText, "interpret markup");
     b.Field("m_wrap", &Text::m_wrap, "wrap at the rectangle's width");
+    // The names scripts and tools read and write a label by.
+    b.Property<std::string>(
+        "text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.SetText(v); },
+        "the label's text");
     b.Method("SetText", &Text::SetText);
     b.Method("SetColor", &Text::SetColor);
 }
