@@ -168,6 +168,12 @@ void RegisterEngineTypes() {
     engine::RegisterUiTypes();
     engine::RegisterAudioTypes();
     engine::RegisterRenderTypes();
+    // How the widgets read in scenario results: a label or field as its text, a slider as its
+    // value, a button as whether it is there and can be pressed.
+    engine::FieldAccess::RegisterReadForm("Text", {"text"});
+    engine::FieldAccess::RegisterReadForm("InputField", {"text"});
+    engine::FieldAccess::RegisterReadForm("Slider", {"value"});
+    engine::FieldAccess::RegisterReadForm("Button", {"active", "interactable"});
 }
 
 void InstallServices(engine::Engine& engine, const ServiceOptions& options) {

@@ -12,7 +12,7 @@ struct ServiceOptions {
     int width = 1280, height = 720;
 };
 
-/// Makes every engine module's component classes known by name.
+/// Makes every engine module's component classes known by name, and how widgets read in results.
 void RegisterEngineTypes();
 /// Adds the engine's services to `engine` in the order the frame needs them: input, then the UI
 /// that routes its fingers, physics, navigation, animation, audio, the advertising stand-in and

@@ -81,14 +81,6 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-// The widgets' readings by their class names; a name that no module registers stays unused.
-void RegisterReadForms() {
-    engine::FieldAccess::RegisterReadForm("Text", {"text"});
-    engine::FieldAccess::RegisterReadForm("InputField", {"text"});
-    engine::FieldAccess::RegisterReadForm("Slider", {"value"});
-    engine::FieldAccess::RegisterReadForm("Button", {"active", "interactable"});
-}
-
 int RunScenario(engine::Engine& engine, const Options& o, const std::string& assetFolder,
                 const AppSetup& setup) {
     engine::ScenarioRunner runner(engine, assetFolder);
@@ -162,7 +154,6 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
         return 2;
     }
     if (setup.registerTypes) setup.registerTypes();
-    RegisterReadForms();
 
     engine::Engine engine;
     if (setup.installServices) setup.installServices(engine, !o.scenario.empty() || o.headless || o.demo);

@@ -10,7 +10,8 @@ std::span<const EnumEntry> EnumEntries(LightType*) {
 }
 
 ENGINE_DEFINE_COMPONENT(Light, Component) {
-    b.Field("type", &Light::type, "Spot, Directional or Point");
+    // "type" names the component in scene files, so the light's kind goes by another name there.
+    b.Field("lightType", &Light::type, "Spot, Directional or Point");
     b.Field("color", &Light::color, "linear colour");
     b.Field("intensity", &Light::intensity, "multiplies the colour");
     b.Field("range", &Light::range, "metres, spot and point");
