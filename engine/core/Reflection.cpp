@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace engine {
@@ -73,6 +74,12 @@ bool CheckRef(const Value& v, ObjectId& id, std::string& error) {
 }
 
 Object* ResolveRef(ObjectId id) { return Object::Resolve(id); }
+
+void PrefixIndex(std::string& error, size_t index) {
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "[%zu] ", index);
+    error.insert(0, prefix);
+}
 
 } // namespace detail
 

@@ -75,6 +75,9 @@ bool ReadNumberList(const Value& v, float* out, int count, std::string& error);
 Value MakeNumberList(const float* in, int count);
 bool CheckRef(const Value& v, ObjectId& id, std::string& error);
 Object* ResolveRef(ObjectId id);
+/// Puts "[i] " before a message about a list element (out of line: GCC 12 warns falsely when this
+/// string building is inlined).
+void PrefixIndex(std::string& error, size_t index);
 } // namespace detail
 
 template <> struct Codec<bool> {
@@ -182,7 +185,7 @@ template <class T> struct Codec<std::vector<T>> {
             // An element that exists already keeps its unlisted record fields.
             T item = i < out.size() ? out[i] : T{};
             if (!Codec<T>::From(item, v.AsList()[i], error)) {
-                error = "[" + std::to_string(i) + "] " + error;
+                detail::PrefixIndex(error, i);
                 return false;
             }
             result.push_back(std::move(item));
