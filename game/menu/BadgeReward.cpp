@@ -1,0 +1,48 @@
+#include "game/menu/BadgeReward.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/state/SavedState.h"
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT(BadgeReward, engine::Component) {
+    b.Field("Badge", &BadgeReward::Badge, "badge picture");
+    b.Field("badgesImages", &BadgeReward::badgesImages, "five badge pictures");
+    b.Field("Status", &BadgeReward::Status, "message label");
+    b.Field("Coins", &BadgeReward::Coins, "cash label");
+    b.Field("Jems", &BadgeReward::Jems, "gems label");
+    b.Field("BadgesName", &BadgeReward::BadgesName, "five badge names");
+    b.Method("FunctionForCallingReward", &BadgeReward::FunctionForCallingReward);
+    b.Method("DestroyObject", &BadgeReward::DestroyObject);
+}
+
+void BadgeReward::FunctionForCallingReward(int n) {
+    if (n < 0 || n > 4) return;
+    const size_t i = size_t(n);
+    if (Badge && i < badgesImages.size()) Badge->SetPicture(badgesImages[i]);
+    if (Status) {
+        std::string name = i < BadgesName.size() ? BadgesName[i] : std::string();
+        Status->SetText("Dear " + engine::PlayerPrefs::GetString(SavedKeys::PlayerName) + " You Have Won the " + name);
+    }
+    if (Coins) Coins->SetText(std::to_string(kCash[i]));
+    SavedState::Add(SavedKeys::TotalCash, kCash[i]);
+    if (Jems) Jems->SetText(std::to_string(kGems[i]));
+    SavedState::Add(SavedKeys::TotalJems, kGems[i]);
+    // The online services are optional: without their component the unlock is skipped.
+    if (const engine::TypeInfo* services = engine::TypeRegistry::Find("PlayGamesCode")) {
+        for (engine::Component* c : engine::Engine::Current().AllComponents())
+            if (c->Type().IsA(*services) && c->isActiveAndEnabled()) {
+                c->CallMethod("achievementactive", {engine::Value(n + 1)});
+                break;
+            }
+    }
+}
+
+void BadgeReward::DestroyObject(engine::Handle<engine::GameObject> Obj) {
+    if (Obj) engine::Destroy(Obj.Get());
+}
+
+} // namespace game

@@ -1,0 +1,262 @@
+#include "game/weapon/KR_ActionCamera.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "game/level/CanvasControls.h"
+#include "game/weapon/KR_ActionPreset.h"
+#include "game/weapon/KR_BulletHiter.h"
+
+namespace game {
+
+using engine::Time;
+using engine::Vec3;
+namespace math = engine::math;
+
+float KR_ActionCamera::initialFixedTimeStep = 1.0f;
+
+ENGINE_DEFINE_COMPONENT(KR_ActionCamera, engine::Component) {
+    b.Field("ActionPresets", &KR_ActionCamera::ActionPresets, "presets to choose from");
+    b.Field("FOVTarget", &KR_ActionCamera::FOVTarget, "degrees eased toward");
+    b.Field("ObjectLookAt", &KR_ActionCamera::ObjectLookAt, "followed object");
+    b.Field("TimeDuration", &KR_ActionCamera::TimeDuration, "real s of the take-over");
+    b.Field("SlowTimeDuration", &KR_ActionCamera::SlowTimeDuration, "real s of a slow motion");
+    b.Field("PresetIndex", &KR_ActionCamera::PresetIndex, "fixed preset");
+    b.Field("RandomIndex", &KR_ActionCamera::RandomIndex, "random preset per bullet");
+    b.Field("InAction", &KR_ActionCamera::InAction, "take-over running");
+    b.Field("Detected", &KR_ActionCamera::Detected, "a zone will be reached");
+    b.Field("HitTarget", &KR_ActionCamera::HitTarget, "a zone was hit");
+    b.Field("Follow", &KR_ActionCamera::Follow, "trail the look-at point");
+    b.Field("Length", &KR_ActionCamera::Length, "base distance, units");
+    b.Field("LengthMult", &KR_ActionCamera::LengthMult, "multiplier of Length");
+    b.Field("lengthCast", &KR_ActionCamera::lengthCast, "current distance, units");
+    b.Field("Damping", &KR_ActionCamera::Damping, "position interpolation per step");
+    b.Field("IgnoreCameraLayer", &KR_ActionCamera::IgnoreCameraLayer, "layer that never blocks");
+    b.Field("ColliderOffset", &KR_ActionCamera::ColliderOffset, "extra obstacle ray length");
+    b.Field("SpotLight", &KR_ActionCamera::SpotLight, "light on while the own camera is");
+    b.Field("CameraOffset", &KR_ActionCamera::CameraOffset, "offset of the trailing position");
+    b.Field("LookAtOffset", &KR_ActionCamera::LookAtOffset, "offset of the look-at point");
+    b.Field("CollisionEnabled", &KR_ActionCamera::CollisionEnabled, "obstacle handling allowed");
+    b.Field("HaveAnotherTimeSytem", &KR_ActionCamera::HaveAnotherTimeSytem, "another component owns the time scale");
+    b.Field("timeTemp", &KR_ActionCamera::timeTemp, "runtime: real s of the last ActionBullet");
+    b.Field("slowtimeTemp", &KR_ActionCamera::slowtimeTemp, "runtime: real s the slow motion began");
+    b.Field("timeScaleTarget", &KR_ActionCamera::timeScaleTarget, "runtime: time scale target");
+    b.Field("cameraTemp", &KR_ActionCamera::cameraTemp, "runtime: camera states saved");
+    b.Field("MainCamera", &KR_ActionCamera::MainCamera, "runtime: the own camera");
+    b.Field("timeSetByKRK", &KR_ActionCamera::timeSetByKRK, "runtime: slow motion in force");
+    b.Field("fovTemp", &KR_ActionCamera::fovTemp, "runtime: resting field of view");
+    b.Field("cameraPosition", &KR_ActionCamera::cameraPosition, "runtime: position target");
+    b.Field("lookAtPosition", &KR_ActionCamera::lookAtPosition, "runtime: look-at point");
+    b.Field("onWallCollision", &KR_ActionCamera::onWallCollision, "runtime: obstacle this step");
+    b.Method("ActionBullet", &KR_ActionCamera::ActionBullet);
+    b.Method("ClearTarget", &KR_ActionCamera::ClearTarget);
+    b.Method("ResetFOV", &KR_ActionCamera::ResetFOV);
+    b.Method("Slowmotion", &KR_ActionCamera::Slowmotion);
+    b.Method("SlowmotionNow", &KR_ActionCamera::SlowmotionNow);
+    b.Method("TimeSet", &KR_ActionCamera::TimeSet);
+}
+
+bool KR_ActionCamera::TimeHeldByPanels() {
+    if (Time::timeScale() != 0.0f) return false;
+    CanvasControls* canvas = CanvasControls::m_instance.Get();
+    if (!canvas) return false;
+    return canvas->paused || canvas->m_currentPanel == 2 || canvas->m_currentPanel == 3;
+}
+
+void KR_ActionCamera::ShowHud(bool show) {
+    CanvasControls* canvas = CanvasControls::m_instance.Get();
+    if (!canvas) return;
+    if (show) {
+        // The HUD comes back only where it is the open panel: over the pause or a result panel it
+        // would put a live fire button on a stopped game.
+        if (canvas->m_currentPanel == 0) canvas->UnHide();
+    } else {
+        canvas->Hide();
+    }
+}
+
+void KR_ActionCamera::Start() {
+    for (auto& preset : ActionPresets)
+        if (preset) preset->Initialize();
+    MainCamera = gameObject().GetComponent<engine::Camera>();
+    if (MainCamera) fovTemp = MainCamera->fieldOfView;
+    initialFixedTimeStep = Time::fixedDeltaTime();
+    cameraPosition = transform().position();
+}
+
+void KR_ActionCamera::Update() {
+    const double now = Time::unscaledTime();
+    if (timeSetByKRK || !HaveAnotherTimeSytem) {
+        if (!TimeHeldByPanels()) {
+            const float scale = Time::timeScale() + (timeScaleTarget - Time::timeScale()) * 0.5f;
+            Time::SetTimeScale(scale);
+            const float step = initialFixedTimeStep * scale;
+            if (step >= 0.0001f) Time::SetFixedDeltaTime(step);
+        }
+        if (now >= slowtimeTemp + SlowTimeDuration) {
+            timeSetByKRK = false;
+            timeScaleTarget = 1.0f;
+        }
+    }
+    if (now >= timeTemp + TimeDuration) ClearTarget();
+    if (cameraTemp) {
+        for (auto& cam : cams)
+            if (cam && cam != MainCamera.Get()) cam->SetEnabled(false);
+    }
+    if (MainCamera && SpotLight) SpotLight->SetEnabled(MainCamera->enabled());
+}
+
+void KR_ActionCamera::FixedUpdate() {
+    engine::Transform& t = transform();
+    // Motion.
+    if (!onWallCollision) {
+        t.SetPosition(math::Lerp(t.position(), cameraPosition, Damping));
+    } else {
+        t.SetPosition(lookAtPosition - t.forward() * lengthCast);
+        cameraPosition = t.position();
+    }
+    if (MainCamera)
+        MainCamera->fieldOfView = math::Lerp(MainCamera->fieldOfView, FOVTarget, Time::timeScale() * 0.5f);
+    const Vec3 lookAt = lookAtPosition + LookAtOffset;
+    if (math::SqrMagnitude(lookAt - t.position()) > 1e-10f) t.LookAt(lookAt);
+    if (ObjectLookAt) lookAtPosition = ObjectLookAt->transform().position();
+    if (Follow) cameraPosition = lookAtPosition - t.forward() * lengthCast + CameraOffset;
+    lengthCast = Length * LengthMult;
+
+    // Obstacles.
+    onWallCollision = false;
+    const Vec3 from = lookAtPosition + LookAtOffset;
+    float d = math::Distance(from, t.position());
+    if (!(d > 0)) d = 0.01f;
+    d = std::min(d, Length);
+    auto* physics = engine::PhysicsSystem::Current();
+    if (InAction && physics) {
+        std::vector<engine::RaycastHit> hits;
+        const engine::GameObject* self = &gameObject();
+        auto blocks = [&](const engine::RaycastHit& h, bool zonesBlock) {
+            if (!h.gameObject || h.gameObject == self || h.gameObject->layer() == IgnoreCameraLayer) return false;
+            return zonesBlock || !h.gameObject->GetComponent<KR_BulletHiter>();
+        };
+        physics->RaycastAll(from, -t.forward(), hits, d + ColliderOffset);
+        const engine::RaycastHit* nearest = nullptr;
+        for (const auto& h : hits)
+            if (blocks(h, false) && (!nearest || h.distance < nearest->distance)) nearest = &h;
+        if (nearest) {
+            lengthCast = nearest->distance;
+            onWallCollision = true;
+        }
+        physics->RaycastAll(t.position(), -math::Up(), hits, 1.0f);
+        nearest = nullptr;
+        for (const auto& h : hits)
+            if (blocks(h, true) && (!nearest || h.distance < nearest->distance)) nearest = &h;
+        if (nearest) cameraPosition.y = nearest->point.y + 1.0f;
+    }
+    if (!CollisionEnabled) onWallCollision = false;
+}
+
+engine::Handle<KR_ActionPreset> KR_ActionCamera::GetPresets() {
+    const int count = int(ActionPresets.size());
+    if (count == 0) return {};
+    int index = engine::Random::Range(0, count);
+    if (!RandomIndex && PresetIndex >= 0 && PresetIndex < count) index = PresetIndex;
+    return ActionPresets[size_t(index)];
+}
+
+void KR_ActionCamera::ActionBullet(float actionduration) {
+    TimeDuration = actionduration;
+    timeTemp = Time::unscaledTime();
+    CollisionEnabled = true;
+    ShowHud(false);
+    setTarget();
+}
+
+void KR_ActionCamera::setTarget() {
+    InAction = true;
+    CameraActive();
+    if (MainCamera) MainCamera->SetEnabled(true);
+    if (auto* listener = gameObject().GetComponent<engine::AudioListener>()) listener->SetEnabled(true);
+}
+
+void KR_ActionCamera::CameraActive() {
+    if (cameraTemp) return;
+    cams.clear();
+    for (engine::Camera* cam : engine::Camera::allCameras()) cams.emplace_back(cam);
+    cameraEnabledTemp.assign(cams.size(), false);
+    audiolistenerEnabledTemp.assign(cams.size(), false);
+    for (size_t i = 0; i < cams.size(); ++i) {
+        engine::Camera* cam = cams[i].Get();
+        cameraEnabledTemp[i] = cam->enabled();
+        if (auto* listener = cam->gameObject().GetComponent<engine::AudioListener>()) {
+            audiolistenerEnabledTemp[i] = listener->enabled();
+            listener->SetEnabled(false);
+        }
+        cam->SetEnabled(false);
+    }
+    cameraTemp = true;
+}
+
+void KR_ActionCamera::CameraRestore() {
+    if (!cameraTemp) return;
+    cameraTemp = false;
+    cams.clear();
+    for (engine::Camera* cam : engine::Camera::allCameras()) cams.emplace_back(cam);
+    if (cams.empty() || cameraEnabledTemp.empty() || cams.size() != cameraEnabledTemp.size()) return;
+    for (size_t i = 0; i < cams.size(); ++i) {
+        engine::Camera* cam = cams[i].Get();
+        cam->SetEnabled(cameraEnabledTemp[i]);
+        if (auto* listener = cam->gameObject().GetComponent<engine::AudioListener>())
+            listener->SetEnabled(audiolistenerEnabledTemp[i]);
+    }
+}
+
+void KR_ActionCamera::ClearTarget() {
+    Follow = HitTarget = InAction = Detected = false;
+    ObjectLookAt.Reset();
+    LengthMult = 1;
+    lengthCast = 0;
+    LookAtOffset = CameraOffset = Vec3(0);
+    FOVTarget = fovTemp;
+    CameraRestore();
+    ShowHud(true);
+}
+
+void KR_ActionCamera::ResetFOV() { FOVTarget = fovTemp; }
+
+void KR_ActionCamera::SetFOV(float target, bool blend) {
+    FOVTarget = target;
+    if (!blend && MainCamera) MainCamera->fieldOfView = target;
+}
+
+void KR_ActionCamera::SetPosition(Vec3 position, bool blend) {
+    cameraPosition = position;
+    if (!blend) transform().SetPosition(position);
+}
+
+void KR_ActionCamera::SetPositionDistance(Vec3 position, bool blend) {
+    lengthCast = Length * LengthMult;
+    cameraPosition = position + (-transform().forward() + CameraOffset) * lengthCast;
+    if (!blend) transform().SetPosition(cameraPosition);
+}
+
+void KR_ActionCamera::Slowmotion(float timescale, float slowduration) {
+    timeScaleTarget = timescale;
+    timeSetByKRK = true;
+    SlowTimeDuration = slowduration;
+    slowtimeTemp = Time::unscaledTime();
+}
+
+void KR_ActionCamera::SlowmotionNow(float timescale, float slowduration) {
+    Slowmotion(timescale, slowduration);
+    Time::SetTimeScale(timescale);
+}
+
+void KR_ActionCamera::TimeSet(float scale) {
+    timeScaleTarget = scale;
+    timeSetByKRK = true;
+}
+
+} // namespace game

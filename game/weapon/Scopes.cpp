@@ -1,0 +1,7 @@
+#include "game/weapon/Scopes.h"
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT(Scopes, engine::Component) {}
+
+} // namespace game

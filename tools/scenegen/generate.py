@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes the game's scenes and templates under assets/ from the descriptions in this folder.
+
+    python3 tools/scenegen/generate.py
+
+Deterministic: the same sources give byte-identical files, which are committed so a checkout runs
+without generating anything.
+"""
+import importlib
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import hud  # noqa: E402
+import level  # noqa: E402
+import menu  # noqa: E402
+from scene import Obj, write_json, write_scene, write_template  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+SCENES = [("Menu", "scenes/menu.json"), ("Training", "scenes/training.json"),
+          ("Kestrova 1", "scenes/missions.json"), ("ENDLESS", "scenes/endless.json")]
+
+
+def optional(name):
+    try:
+        return importlib.import_module(name)
+    except ImportError:
+        return None
+
+
+def basic_player():
+    """Stands in for the player rig where the rifle module is not there: an object with a camera."""
+    p = Obj("Player", tag="Player", pos=(0, 1.7, 0))
+    cam = p.child("Camera", tag="MainCamera")
+    cam.comp("Camera", fieldOfView=30.0)
+    cam.comp("AudioListener")
+    return p, {"player": "Player", "loadout": None}
+
+
+def action_camera():
+    """Stands in for the bullet-time camera where its module is not there."""
+    cam = Obj("ActionCamera", active=False)
+    return cam
+
+
+def environment():
+    e = Obj("Environment")
+    e.comp("Light", lightType="Directional", intensity=1.1)
+    return e
+
+
+def play_scene(index, records, extra_roots=(), action_cam=False):
+    player_mod = optional("player")
+    player, paths = player_mod.build_player() if player_mod else basic_player()
+    ballistics = optional("range")
+    cam = ballistics.action_camera() if ballistics and hasattr(ballistics, "action_camera") else action_camera()
+    canvas, markers = hud.build_hud(paths["player"])
+    lm = level.level_manager(records, hud.CANVAS, paths["player"], paths.get("loadout"), cam.name,
+                             action_cam=action_cam)
+    roots = [environment(), lm, player, cam, level.target_system(markers), canvas]
+    roots.extend(extra_roots)
+    return roots
+
+
+def missions_root():
+    root = Obj("Missions")
+    for i in range(level.MISSIONS):
+        m = root.child(f"Mission {i + 1}")
+        m.child("PlayerPos", pos=(0, 12, -40), rot=(0, 0, 0))
+        m.child("Pedestrians", active=False)
+        m.child("Targets", active=False)
+    return root
+
+
+def main():
+    town = optional("town")
+    ballistics = optional("range")
+
+    write_scene(os.path.join(ASSETS, "scenes/menu.json"), menu.build_menu())
+
+    range_roots = ballistics.build_range() if ballistics and hasattr(ballistics, "build_range") else []
+    write_scene(os.path.join(ASSETS, "scenes/training.json"),
+                play_scene(1, level.training_records(), range_roots, action_cam=True))
+
+    missions = town.build_missions() if town else [missions_root()]
+    write_scene(os.path.join(ASSETS, "scenes/missions.json"),
+                play_scene(2, level.mission_records("Missions"), missions))
+
+    endless = town.build_endless() if town and hasattr(town, "build_endless") else []
+    write_scene(os.path.join(ASSETS, "scenes/endless.json"), play_scene(3, level.endless_records(), endless))
+
+    write_template(os.path.join(ASSETS, "templates/badge_popup.json"), hud.badge_popup())
+    write_template(os.path.join(ASSETS, "templates/target_marker.json"), level.marker_template())
+    for mod in (optional("player"), ballistics, town):
+        if mod and hasattr(mod, "write_templates"):
+            mod.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root))
+
+    write_json(os.path.join(ASSETS, "scenes.json"), [{"name": n, "file": f} for n, f in SCENES])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,217 @@
+"""The play scenes' screen: HUD, pause, failed, complete, statement and countdown panels,
+wired to CanvasControls and LevelManager."""
+from scene import Obj, template_ref
+from ui import (ACCENT, BLACK, DIM, PANEL, WHITE, button, canvas, image, listener, node, slider, stretch,
+                text)
+
+CANVAS = "Canvas"
+CC = "CanvasControls"
+LM_PATH = "LevelManager"
+
+SCOPE_PICTURES = [f"scope_{i}" for i in range(8)]
+
+
+def cc(method, argument=None):
+    return listener(CANVAS, CC, method, argument)
+
+
+def _panel_frame(parent, name, title, title_color=WHITE, size=(760, 560), active=False):
+    p = stretch(parent, name, active=active)
+    image(p, "Shade", "", [0, 0, 0, 0.55], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
+    frame = image(p, "Frame", "ui_panel", PANEL, blocks=True, size=size)
+    text(frame, "Title", title, font=44, color=title_color, bold=True, amin=(0.5, 1), pos=(0, -50),
+         size=(size[0] - 40, 70))
+    return p, frame
+
+
+def _switch(parent, name, label, handler, y):
+    row = node(parent, name + "Row", amin=(0.5, 0.5), pos=(0, y), size=(560, 56))
+    text(row, "Caption", label, font=26, color=DIM, align="MiddleLeft", amin=(0, 0.5), pos=(140, 0),
+         size=(280, 50))
+    return button(row, name, "", [cc(handler)], picture="ui_switch_off", pressed="ui_switch_on",
+                  disabled="ui_switch_off", amin=(1, 0.5), pos=(-60, 0), size=(110, 50))
+
+
+def _hud(panels):
+    hud = stretch(panels, "HUD", active=False)
+    # The look area lies under every control: a finger that lands on a control is the control's.
+    look = stretch(hud, "LookArea")
+    look.comp("PointerArea", m_onPointerEnter=[cc("OnPointerEnter")], m_onPointerExit=[cc("OnPointerExit")])
+
+    # Below the advert banner, which takes the top strip of the screen.
+    top = node(hud, "TopBar", amin=(0.5, 1), amax=(0.5, 1), pos=(0, -100), size=(700, 64))
+    image(top, "Back", "", [0, 0, 0, 0.35], amin=(0, 0), amax=(1, 1), size=(0, 0))
+    kills = node(top, "Kills", amin=(0, 0.5), pos=(170, 0), size=(300, 56))
+    image(kills, "Icon", "icon_kill", WHITE, amin=(0, 0.5), pos=(30, 0), size=(44, 44))
+    kills_text = text(kills, "Value", "0", font=34, bold=True, align="MiddleLeft", amin=(0, 0.5), pos=(170, 0),
+                      size=(220, 50))
+    score = node(top, "Score", amin=(1, 0.5), pos=(-190, 0), size=(340, 56))
+    text(score, "Caption", "Score:", font=28, color=DIM, align="MiddleRight", amin=(0, 0.5), pos=(70, 0),
+         size=(140, 50))
+    score_text = text(score, "Value", "0", font=34, bold=True, color=ACCENT, align="MiddleLeft",
+                      amin=(0, 0.5), pos=(250, 0), size=(180, 50))
+
+    button(hud, "PauseButton", "", [cc("PauseFuntion")], picture="icon_pause", pressed="icon_pause",
+           disabled="icon_pause", amin=(0, 1), pos=(60, -60), size=(80, 80))
+
+    layouts = {}
+    for side, name in ((1, "Right"), (-1, "Left")):
+        lay = stretch(hud, name, active=False)
+        ax = 1 if side == 1 else 0
+        fire = button(lay, "FireButton", "", [cc("OnShootButtonClick")], picture="icon_fire",
+                      pressed="icon_fire_pressed", disabled="icon_fire", amin=(ax, 0), pos=(-side * 150, 150),
+                      size=(190, 190))
+        ammo = node(lay, "Ammo", amin=(ax, 0), pos=(-side * 150, 290), size=(200, 56))
+        image(ammo, "Icon", "icon_bullet", WHITE, amin=(0, 0.5), pos=(36, 0), size=(40, 40))
+        ammo_text = text(ammo, "Value", "0", font=34, bold=True, align="MiddleLeft", amin=(0, 0.5),
+                         pos=(120, 0), size=(120, 50))
+        zoom = slider(lay, "ZoomSlider", 5, 30, 30, [cc("OnValueChangeinSlider")], vertical=True,
+                      amin=(ax, 0.5), pos=(-side * 330 if side == 1 else 330, 40), size=(56, 400))
+        text(zoom, "Caption", "ZOOM", font=20, color=DIM, bold=True, amin=(0.5, 0), pos=(0, -24),
+             size=(120, 30))
+        layouts[name] = (lay, fire, ammo_text, zoom)
+    return hud, kills_text, score_text, layouts
+
+
+def _pause(panels):
+    p, frame = _panel_frame(panels, "Pause", "Paused", size=(760, 600))
+    rows = node(frame, "Settings", amin=(0.5, 0.5), pos=(0, 20), size=(600, 380))
+    for y, label, name, handler, lo, hi in ((150, "Sound", "SoundSlider", "OnSoundValueChnage", 0, 1),
+                                            (80, "Sensitivity", "SenstivitySlider", "OnSenstivityValueChnage",
+                                             0.05, 1)):
+        text(rows, name + "Caption", label, font=26, color=DIM, align="MiddleLeft", amin=(0.5, 0.5),
+             pos=(-150, y), size=(280, 50))
+        slider(rows, name, lo, hi, 0.5, [cc(handler)], amin=(0.5, 0.5), pos=(130, y), size=(300, 36))
+    _switch(rows, "Accelerometer", "Tilt aiming", "OnAccelerometerButn", 10)
+    _switch(rows, "Gyro", "Gyroscope aiming", "OnGyroButn", -60)
+    _switch(rows, "Gesture", "Pinch zoom", "OnGuestureButn", -130)
+    bar = node(frame, "Buttons", amin=(0.5, 0), pos=(0, 70), size=(680, 80))
+    button(bar, "Resume", "Resume", [cc("PauseFuntion")], amin=(0.5, 0.5), pos=(-230, 0), size=(200, 70))
+    button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(0, 0), size=(200, 70))
+    button(bar, "Home", "Home", [cc("HomeButtonFuntion")], amin=(0.5, 0.5), pos=(230, 0), size=(200, 70))
+    return p
+
+
+def _failed(panels):
+    p, frame = _panel_frame(panels, "Failed", "Mission Failed", title_color=[0.95, 0.3, 0.25, 1],
+                            size=(760, 420))
+    reason = text(frame, "Reason", "", font=30, color=WHITE, amin=(0.5, 0.5), pos=(0, 20), size=(680, 140))
+    bar = node(frame, "Buttons", amin=(0.5, 0), pos=(0, 70), size=(500, 80))
+    button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(-120, 0), size=(200, 70))
+    button(bar, "Home", "Home", [cc("HomeButtonFuntion")], amin=(0.5, 0.5), pos=(120, 0), size=(200, 70))
+    return p, reason
+
+
+def _complete(panels):
+    p, frame = _panel_frame(panels, "Complete", "Mission Complete", title_color=ACCENT, size=(760, 600))
+    # Children of the frame: 0 Title, 1 Rows; the time row is the second row.
+    rows = node(frame, "Rows", amin=(0.5, 0.5), pos=(0, 30), size=(600, 340))
+    values = {}
+    for i, (name, caption, icon) in enumerate((("HeadShots", "Head shots", "icon_head"),
+                                              ("Time", "Time", "icon_clock"),
+                                              ("Score", "Score", "icon_kill"),
+                                              ("Cash", "Cash", "icon_cash"),
+                                              ("Jems", "Gems", "icon_gem"))):
+        row = node(rows, name + "Row", amin=(0.5, 1), pos=(0, -34 - i * 66), size=(600, 60))
+        text(row, "Caption", caption, font=28, color=DIM, align="MiddleLeft", amin=(0, 0.5), pos=(150, 0),
+             size=(260, 50))
+        v = text(row, "Value", "0", font=30, bold=True, align="MiddleRight", amin=(1, 0.5), pos=(-150, 0),
+                 size=(280, 50))
+        image(v, "Icon", icon, WHITE, amin=(1, 0.5), pos=(30, 0), size=(36, 36))
+        values[name] = v
+    bar = node(frame, "Buttons", amin=(0.5, 0), pos=(0, 70), size=(680, 80))
+    button(bar, "Home", "Home", [cc("HomeButtonFuntion")], amin=(0.5, 0.5), pos=(-230, 0), size=(200, 70))
+    button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(0, 0), size=(200, 70))
+    nxt = button(bar, "Next", "Next", [cc("NextFuntion")], color=ACCENT, amin=(0.5, 0.5), pos=(230, 0),
+                 size=(200, 70))
+    return p, values, nxt
+
+
+def _statement(panels):
+    p, frame = _panel_frame(panels, "Statement", "Mission", size=(820, 420))
+    body = text(frame, "Text", "", font=32, amin=(0.5, 0.5), pos=(0, 20), size=(740, 180))
+    button(frame, "Close", "Go", [listener(LM_PATH, "LevelManager", "CrossMissionStatementPanel"),
+                                  listener(p.path, "ActiveSwitch", "Deactivate")],
+           color=ACCENT, amin=(0.5, 0), pos=(0, 70), size=(220, 76))
+    p.comp("ActiveSwitch")
+    return p, body
+
+
+def _countdown(panels):
+    p = stretch(panels, "Countdown", active=False)
+    box = image(p, "Box", "", [0, 0, 0, 0.45], amin=(0.5, 1), pos=(0, -120), size=(220, 64))
+    image(box, "Icon", "icon_clock", WHITE, amin=(0, 0.5), pos=(32, 0), size=(40, 40))
+    minutes = text(box, "Minutes", "0 : ", font=34, bold=True, align="MiddleRight", amin=(0.5, 0.5),
+                   pos=(10, 0), size=(100, 50))
+    seconds = text(box, "Seconds", "0", font=34, bold=True, align="MiddleLeft", amin=(0.5, 0.5), pos=(90, 0),
+                   size=(80, 50))
+    return p, minutes, seconds
+
+
+def build_hud(player_path):
+    """The Canvas root with CanvasControls wired; returns (canvas, marker holder path)."""
+    root = canvas(CANVAS)
+    scope = image(root, "ScopeOverlay", SCOPE_PICTURES[0], WHITE, active=False, amin=(0, 0), amax=(1, 1),
+                  size=(0, 0))
+    panels = stretch(root, "Panels")
+    hud, kills, score, layouts = _hud(panels)
+    pause = _pause(panels)
+    failed, reason = _failed(panels)
+    complete, values, nxt = _complete(panels)
+    statement, statement_text = _statement(panels)
+    countdown, minutes, seconds = _countdown(panels)
+    markers = stretch(root, "Markers")
+    fade = image(root, "Fade", "", [0, 0, 0, 1], active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))
+
+    rows = pause.find("Frame").find("Settings")
+    r_lay, _, r_ammo, r_zoom = layouts["Right"]
+    l_lay, _, l_ammo, l_zoom = layouts["Left"]
+    root.comp(CC,
+              BadgeCanvas=template_ref("templates/badge_popup.json"),
+              m_Player=player_path,
+              m_ZoomSlider=r_zoom.path, m_ZoomSlider2=l_zoom.path,
+              m_shootButton=r_lay.find("FireButton").path,
+              m_CrossImage=scope.path,
+              m_Panels=[hud.path, pause.path, failed.path, complete.path, statement.path, countdown.path],
+              m_FailedReason=reason.path,
+              SpecialImageforFading=fade.path,
+              m_ScoreText=score.path, m_BulletText=r_ammo.path, m_BulletText2=l_ammo.path,
+              m_KillsText=kills.path, MissionStatement=statement_text.path,
+              m_Minutes=minutes.path, m_Seconds=seconds.path,
+              m_HeadShots=values["HeadShots"].path, m_Scores=values["Score"].path, m_Time=values["Time"].path,
+              m_Cash=values["Cash"].path, m_Jems=values["Jems"].path,
+              m_Left=l_lay.path, m_Right=r_lay.path,
+              Scopes=SCOPE_PICTURES,
+              m_SoundSlider=rows.find("SoundSlider").path, m_SenstivitySlider=rows.find("SenstivitySlider").path,
+              m_Accelerometer=rows.find("AccelerometerRow").find("Accelerometer").path,
+              m_GyroControl=rows.find("GyroRow").find("Gyro").path,
+              m_GestureControl=rows.find("GestureRow").find("Gesture").path,
+              m_nextCompletepanel=nxt.path)
+    return root, markers.path
+
+
+def badge_popup():
+    """The badge popup template: a canvas over everything with the badge, its message and rewards."""
+    root = canvas("BadgeCanvas", order=50)
+    shade = image(root, "Shade", "", [0, 0, 0, 0.6], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
+    frame = image(shade, "Frame", "ui_panel", PANEL, blocks=True, size=(700, 520))
+    text(frame, "Title", "New Badge!", font=44, color=ACCENT, bold=True, amin=(0.5, 1), pos=(0, -50),
+         size=(600, 70))
+    badge = image(frame, "Badge", "badge_0", WHITE, amin=(0.5, 0.5), pos=(0, 70), size=(170, 170))
+    status = text(frame, "Status", "", font=26, amin=(0.5, 0.5), pos=(0, -60), size=(620, 80))
+    coins = text(frame, "Coins", "0", font=32, bold=True, align="MiddleLeft", amin=(0.5, 0.5), pos=(-60, -125),
+                 size=(160, 50))
+    image(coins, "Icon", "icon_cash", WHITE, amin=(0, 0.5), pos=(-30, 0), size=(40, 40))
+    jems = text(frame, "Jems", "0", font=32, bold=True, align="MiddleLeft", amin=(0.5, 0.5), pos=(140, -125),
+                size=(120, 50))
+    image(jems, "Icon", "icon_gem", WHITE, amin=(0, 0.5), pos=(-30, 0), size=(40, 40))
+    reward = root.comp("BadgeReward", Badge=badge.path, badgesImages=[f"badge_{i}" for i in range(5)],
+                       Status=status.path, Coins=coins.path, Jems=jems.path,
+                       BadgesName=["Rookie Marksman Badge", "Sharpshooter Badge", "Eagle Eye Badge",
+                                   "Ghost Sniper Badge", "Legend Badge"])
+    button(frame, "Collect", "Collect", [{"target": {"path": "BadgeCanvas", "component": "BadgeReward"},
+                                          "method": "DestroyObject", "argument": "Object",
+                                          "objectArgument": "BadgeCanvas"}],
+           color=ACCENT, amin=(0.5, 0), pos=(0, 60), size=(240, 76))
+    del reward
+    return root

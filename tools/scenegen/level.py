@@ -1,0 +1,81 @@
+"""The referee of a play scene (LevelManager with one record per mission index), the target
+marker factory and its marker template."""
+from scene import Obj, template_ref
+from ui import WHITE, canvas, image, node
+
+MISSIONS = 20
+
+# Missions of the town: (statement, targets, target based, countdown seconds or 0).
+MISSION_PLAN = [
+    ("Eliminate the courier waiting by the fountain", 1, True, 0),
+    ("Take out the informant before he reaches the bank", 1, True, 60),
+    ("Two dealers meet at the market. Stop them both", 2, True, 0),
+    ("The bodyguard is armed. Eliminate him", 1, True, 0),
+    ("Eliminate three gang members before they leave", 3, True, 90),
+    ("A getaway car waits. Stop the target before he escapes", 1, True, 0),
+    ("Take down at least two smugglers in 60 seconds", 2, False, 60),
+    ("Eliminate the hacker on the rooftop cafe", 1, True, 0),
+    ("Four hitmen are in town. Take them all out", 4, True, 0),
+    ("The target changes cars. Watch the street", 1, True, 45),
+    ("Silence the witness before the police arrive", 1, True, 0),
+    ("Clear the street of three armed thugs", 3, True, 120),
+    ("The arms dealer hides in the crowd", 1, True, 0),
+    ("Runners keep coming. Stop as many as you can", 3, False, 90),
+    ("Two snipers watch the square. Take them out first", 2, True, 0),
+    ("The boss arrives by car. End it here", 1, True, 60),
+    ("Five targets, one minute", 5, True, 60),
+    ("The double agent walks with his guards", 1, True, 0),
+    ("Stop the convoy's three passengers", 3, True, 0),
+    ("The final contract: the syndicate leader", 1, True, 90),
+]
+
+
+def mission_records(missions_root_path=None):
+    """One record per mission index 0-19. With a missions root (the mission scene), each record
+    names its own player position and people groups; elsewhere the records only carry rules."""
+    records = []
+    for i, (statement, targets, target_based, seconds) in enumerate(MISSION_PLAN):
+        r = {"IsTargetBased": target_based, "NumberofTargets": targets, "IsTimmer": seconds > 0,
+             "TimmerNumber": seconds, "MissionStatement": statement}
+        if missions_root_path:
+            base = f"{missions_root_path}/Mission {i + 1}"
+            r.update(PlayerPos=f"{base}/PlayerPos", PedestrainsObj=f"{base}/Pedestrians",
+                     TargetsObj=f"{base}/Targets")
+        records.append(r)
+    return records
+
+
+def training_records():
+    """Training is won by five kills whatever the record says; no countdown."""
+    return [{"IsTargetBased": False, "NumberofTargets": 5, "IsTimmer": False, "TimmerNumber": 0,
+             "MissionStatement": "Kill Total 5 Target in order to Complete Training"} for _ in range(MISSIONS)]
+
+
+def endless_records():
+    return [{"IsTargetBased": False, "NumberofTargets": 0, "IsTimmer": False, "TimmerNumber": 0,
+             "MissionStatement": "Endless Mode"} for _ in range(MISSIONS)]
+
+
+def level_manager(records, canvas_path, player_path, loadout_path, action_camera_path, action_cam=False):
+    lm = Obj("LevelManager")
+    fields = dict(m_levels=records, m_CanvasObj=canvas_path, m_Player=player_path, IsActionCam=action_cam,
+                  ActionCamera=action_camera_path)
+    if loadout_path:
+        fields["m_GunObj"] = loadout_path
+    lm.comp("LevelManager", **fields)
+    return lm
+
+
+def target_system(holder_path, pos=(0, 0, 0)):
+    ts = Obj("Target_System", pos=pos)
+    ts.comp("Target_System", MarkerTemplate=template_ref("templates/target_marker.json"), Holder=holder_path)
+    return ts
+
+
+def marker_template():
+    root = Obj("TargetMarker", layer=5)
+    root.comp("RectTransform", m_anchorMin=[0, 0], m_anchorMax=[0, 0], m_sizeDelta=[48, 48],
+              m_pivot=[0.5, 0.5], m_anchoredPosition=[0, 0])
+    root.comp("Image", m_picture="marker_target", m_color=[1, 0.25, 0.2, 0.95])
+    root.comp("TargetMarker")
+    return root

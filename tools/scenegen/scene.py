@@ -1,0 +1,96 @@
+"""Small builders for scene and template files.
+
+An Obj is one object of a scene: name, tag, layer, active flag, pose, components and children.
+Components are plain dicts {"type": ..., field: value}. References to other objects are written as
+slash paths from the scene root (use Obj.path once the object is placed) or {"template": file}.
+"""
+import json
+import os
+
+
+class Obj:
+    def __init__(self, name, tag=None, layer=None, active=True, pos=None, rot=None, scale=None):
+        self.name = name
+        self.tag = tag
+        self.layer = layer
+        self.active = active
+        self.pos = pos
+        self.rot = rot
+        self.scale = scale
+        self.components = []
+        self.children = []
+        self.parent = None
+
+    def comp(self, type_name, **fields):
+        c = {"type": type_name}
+        c.update(fields)
+        self.components.append(c)
+        return c
+
+    def add(self, child):
+        """Adds a child object and returns it."""
+        child.parent = self
+        self.children.append(child)
+        return child
+
+    def child(self, name, **kw):
+        return self.add(Obj(name, **kw))
+
+    @property
+    def path(self):
+        parts = []
+        o = self
+        while o is not None:
+            parts.append(o.name)
+            o = o.parent
+        return "/".join(reversed(parts))
+
+    def find(self, name):
+        for c in self.children:
+            if c.name == name:
+                return c
+        raise KeyError(f"{self.path} has no child {name}")
+
+    def to_json(self):
+        d = {"name": self.name}
+        if self.tag is not None:
+            d["tag"] = self.tag
+        if self.layer is not None:
+            d["layer"] = self.layer
+        if not self.active:
+            d["active"] = False
+        if self.pos is not None:
+            d["position"] = [round(float(v), 4) for v in self.pos]
+        if self.rot is not None:
+            d["rotation"] = [round(float(v), 4) for v in self.rot]
+        if self.scale is not None:
+            d["scale"] = [round(float(v), 4) for v in self.scale]
+        if self.components:
+            d["components"] = self.components
+        if self.children:
+            d["children"] = [c.to_json() for c in self.children]
+        return d
+
+
+def template_ref(file):
+    return {"template": file}
+
+
+def write_json(path, document):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(document, indent=1, sort_keys=False) + "\n"
+    old = None
+    if os.path.exists(path):
+        with open(path) as f:
+            old = f.read()
+    if old != text:
+        with open(path, "w") as f:
+            f.write(text)
+
+
+def write_scene(path, roots):
+    write_json(path, {"objects": [r.to_json() for r in roots]})
+
+
+def write_template(path, root):
+    write_json(path, {"object": root.to_json()})
