@@ -1,6 +1,7 @@
 #include "GameServices.h"
 
 #include "engine/anim/AnimModule.h"
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/FieldAccess.h"
 #include "engine/app/ScenarioRunner.h"
@@ -27,6 +28,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace sniper {
 namespace {
@@ -176,7 +180,23 @@ void RegisterEngineTypes() {
     engine::FieldAccess::RegisterReadForm("Button", {"active", "interactable"});
 }
 
+void LoadAnimations(const std::string& assetFolder) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(assetFolder) / "animations";
+    if (assetFolder.empty() || !std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string error;
+        if (!engine::AnimationLibrary::LoadFile(file.string(), error))
+            engine::Log::Error("animations " + file.string() + ": " + error);
+    }
+}
+
 void InstallServices(engine::Engine& engine, const ServiceOptions& options) {
+    LoadAnimations(options.assetFolder);
     engine::Screen::SetSize(options.width, options.height);
     auto& input = engine.AddSystem<engine::InputSystem>();
     input.SetScreenSize(options.width, options.height);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 namespace engine {
 class Engine;
 class ScenarioRunner;
@@ -10,6 +11,7 @@ struct ServiceOptions {
     bool render = true;       ///< make a headless GL context (screenshots)
     bool drawEveryFrame = false; ///< headless: draw only frames that are captured
     int width = 1280, height = 720;
+    std::string assetFolder; ///< its animations/*.json are loaded into the animation library
 };
 
 /// Makes every engine module's component classes known by name, and how widgets read in results.

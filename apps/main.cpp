@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     setup.installServices = [](engine::Engine& engine, bool headless) {
         sniper::ServiceOptions options;
         options.drawEveryFrame = !headless;
+        options.assetFolder = SNIPER_ASSETS_DIR;
         sniper::InstallServices(engine, options);
     };
     setup.wireScenario = [](engine::ScenarioRunner& runner) { sniper::WireScenarioVerbs(runner); };

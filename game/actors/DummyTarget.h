@@ -13,10 +13,10 @@ public:
     engine::Handle<engine::GameObject> Target; ///< the object that can be knocked over
 
     // --- runtime ---
-    engine::Vec3 positionTemp{0};              ///< Target's starting world position
-    engine::Quat rotationTemp{1, 0, 0, 0};     ///< Target's starting world rotation
-    double timeTemp = 0;                       ///< game-clock s when it was knocked over
-    bool hited = false;                        ///< knocked over and waiting to stand up
+    engine::Vec3 positionTemp{0};          ///< Target's starting world position
+    engine::Quat rotationTemp{1, 0, 0, 0}; ///< Target's starting world rotation
+    double timeTemp = 0;                   ///< game-clock s when it was knocked over
+    bool hited = false;                    ///< knocked over and waiting to stand up
 
 protected:
     void Start() override;

@@ -13,7 +13,9 @@ ENGINE_DEFINE_COMPONENT(AP_BulletFollowPreset, KR_ActionPreset) {
 
 namespace {
 /// One unit beside and behind the bullet, scaled by the preset's zoom.
-Vec3 BesideAndBehind(const engine::Transform& b, float zoom) { return b.position() + b.right() * zoom - b.forward() * zoom; }
+Vec3 BesideAndBehind(const engine::Transform& b, float zoom) {
+    return b.position() + b.right() * zoom - b.forward() * zoom;
+}
 } // namespace
 
 void AP_BulletFollowPreset::Shoot(engine::GameObject& bullet) {

@@ -15,7 +15,6 @@ public:
     void FirstDetected(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
     void TargetDetected(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
     void TargetHited(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
-
 };
 
 } // namespace game

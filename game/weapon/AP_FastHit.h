@@ -8,12 +8,10 @@ namespace game {
 class AP_FastHit : public KR_ActionPreset {
     ENGINE_COMPONENT(AP_FastHit)
 public:
-
     void Shoot(engine::GameObject& bullet) override;
     void FirstDetected(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
     void TargetDetected(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
     void TargetHited(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
-
 };
 
 } // namespace game

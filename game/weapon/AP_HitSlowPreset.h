@@ -8,7 +8,6 @@ namespace game {
 class AP_HitSlowPreset : public KR_ActionPreset {
     ENGINE_COMPONENT(AP_HitSlowPreset)
 public:
-
     void Shoot(engine::GameObject& bullet) override;
     void FirstDetected(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
     void TargetDetected(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;

@@ -7,12 +7,10 @@ namespace game {
 class AP_Slowmotion : public KR_ActionPreset {
     ENGINE_COMPONENT(AP_Slowmotion)
 public:
-
     void Shoot(engine::GameObject& bullet) override;
     void FirstDetected(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
     void TargetDetected(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
     void TargetHited(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point) override;
-
 };
 
 } // namespace game

@@ -69,7 +69,8 @@ void DamageManager::Dead(int suffix) {
     engine::GameObject& self = gameObject();
     if (suffix >= 0 && suffix < int(deadbody.size()) && deadbody[size_t(suffix)]) {
         engine::Transform& t = self.transform();
-        engine::GameObject* corpse = engine::Instantiate(*deadbody[size_t(suffix)], t.position(), t.rotation());
+        engine::GameObject* corpse =
+            engine::Instantiate(*deadbody[size_t(suffix)], t.position(), t.rotation());
         CopyTransformsRecurse(t, corpse->transform());
         engine::Destroy(corpse, 5.0f);
         engine::Destroy(&self, 1.0f);

@@ -18,11 +18,11 @@ class DamageManager : public engine::Component {
     ENGINE_COMPONENT(DamageManager)
 public:
     std::vector<engine::Handle<engine::GameObject>> deadbody; ///< corpse templates, by suffix
-    int hp = 100;                ///< hit points
-    float distancedamage = 0;    ///< units: shot distance of the last damage taken
-    bool m_body = false;         ///< a body zone was hit
-    bool m_head = false;         ///< a "Head" body zone was hit
-    int DeathTime = 0;           ///< s from death to removal of the object
+    int hp = 100;                                             ///< hit points
+    float distancedamage = 0; ///< units: shot distance of the last damage taken
+    bool m_body = false;      ///< a body zone was hit
+    bool m_head = false;      ///< a "Head" body zone was hit
+    int DeathTime = 0;        ///< s from death to removal of the object
 
     /// The hit zones' damage path.
     void ApplyDamage(int damage, const engine::Vec3& velosity, float distance, int suffix);

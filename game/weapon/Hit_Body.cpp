@@ -12,7 +12,9 @@ ENGINE_DEFINE_COMPONENT(Hit_Body, KR_BulletHiter) {
     b.Field("damageManage", &Hit_Body::damageManage, "the damaged DamageManager");
 }
 
-int Hit_Body::ZoneDamage(float multiplier, int bulletDamage) { return int(multiplier * float(bulletDamage)); }
+int Hit_Body::ZoneDamage(float multiplier, int bulletDamage) {
+    return int(multiplier * float(bulletDamage));
+}
 
 void Hit_Body::Start() {
     if (!damageManage && RootObject) damageManage = RootObject->GetComponent<DamageManager>();

@@ -11,8 +11,8 @@ class DamageManager;
 class Hit_Body : public KR_BulletHiter {
     ENGINE_COMPONENT(Hit_Body)
 public:
-    int Suffix = 0;                          ///< corpse index passed to the DamageManager
-    float DamageMult = 1.0f;                 ///< damage multiplier
+    int Suffix = 0;                             ///< corpse index passed to the DamageManager
+    float DamageMult = 1.0f;                    ///< damage multiplier
     engine::Handle<DamageManager> damageManage; ///< found on RootObject at start when unset
 
     void OnHit(const engine::RaycastHit& hit, KR_Bullet& bullet) override;

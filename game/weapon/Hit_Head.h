@@ -10,8 +10,8 @@ class DamageManager;
 class Hit_Head : public KR_BulletHiter {
     ENGINE_COMPONENT(Hit_Head)
 public:
-    int Suffix = 2;                          ///< corpse index passed to the DamageManager
-    float DamageMult = 3.0f;                 ///< damage multiplier
+    int Suffix = 2;                             ///< corpse index passed to the DamageManager
+    float DamageMult = 3.0f;                    ///< damage multiplier
     engine::Handle<DamageManager> damageManage; ///< found on RootObject at start when unset
 
     void OnHit(const engine::RaycastHit& hit, KR_Bullet& bullet) override;

@@ -41,7 +41,8 @@ ENGINE_DEFINE_COMPONENT(KR_ActionCamera, engine::Component) {
     b.Field("CameraOffset", &KR_ActionCamera::CameraOffset, "offset of the trailing position");
     b.Field("LookAtOffset", &KR_ActionCamera::LookAtOffset, "offset of the look-at point");
     b.Field("CollisionEnabled", &KR_ActionCamera::CollisionEnabled, "obstacle handling allowed");
-    b.Field("HaveAnotherTimeSytem", &KR_ActionCamera::HaveAnotherTimeSytem, "another component owns the time scale");
+    b.Field("HaveAnotherTimeSytem", &KR_ActionCamera::HaveAnotherTimeSytem,
+            "another component owns the time scale");
     b.Field("timeTemp", &KR_ActionCamera::timeTemp, "runtime: real s of the last ActionBullet");
     b.Field("slowtimeTemp", &KR_ActionCamera::slowtimeTemp, "runtime: real s the slow motion began");
     b.Field("timeScaleTarget", &KR_ActionCamera::timeScaleTarget, "runtime: time scale target");
@@ -138,7 +139,8 @@ void KR_ActionCamera::FixedUpdate() {
         std::vector<engine::RaycastHit> hits;
         const engine::GameObject* self = &gameObject();
         auto blocks = [&](const engine::RaycastHit& h, bool zonesBlock) {
-            if (!h.gameObject || h.gameObject == self || h.gameObject->layer() == IgnoreCameraLayer) return false;
+            if (!h.gameObject || h.gameObject == self || h.gameObject->layer() == IgnoreCameraLayer)
+                return false;
             return zonesBlock || !h.gameObject->GetComponent<KR_BulletHiter>();
         };
         physics->RaycastAll(from, -t.forward(), hits, d + ColliderOffset);
@@ -184,7 +186,8 @@ void KR_ActionCamera::setTarget() {
 void KR_ActionCamera::CameraActive() {
     if (cameraTemp) return;
     cams.clear();
-    for (engine::Camera* cam : engine::Camera::allCameras()) cams.emplace_back(cam);
+    for (engine::Camera* cam : engine::Camera::allCameras())
+        cams.emplace_back(cam);
     cameraEnabledTemp.assign(cams.size(), false);
     audiolistenerEnabledTemp.assign(cams.size(), false);
     for (size_t i = 0; i < cams.size(); ++i) {
@@ -203,7 +206,8 @@ void KR_ActionCamera::CameraRestore() {
     if (!cameraTemp) return;
     cameraTemp = false;
     cams.clear();
-    for (engine::Camera* cam : engine::Camera::allCameras()) cams.emplace_back(cam);
+    for (engine::Camera* cam : engine::Camera::allCameras())
+        cams.emplace_back(cam);
     if (cams.empty() || cameraEnabledTemp.empty() || cams.size() != cameraEnabledTemp.size()) return;
     for (size_t i = 0; i < cams.size(); ++i) {
         engine::Camera* cam = cams[i].Get();
@@ -224,7 +228,9 @@ void KR_ActionCamera::ClearTarget() {
     ShowHud(true);
 }
 
-void KR_ActionCamera::ResetFOV() { FOVTarget = fovTemp; }
+void KR_ActionCamera::ResetFOV() {
+    FOVTarget = fovTemp;
+}
 
 void KR_ActionCamera::SetFOV(float target, bool blend) {
     FOVTarget = target;

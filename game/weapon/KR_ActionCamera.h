@@ -25,22 +25,22 @@ class KR_ActionCamera : public engine::Component {
     ENGINE_COMPONENT(KR_ActionCamera)
 public:
     std::vector<engine::Handle<KR_ActionPreset>> ActionPresets; ///< presets to choose from
-    float FOVTarget = 0;                     ///< degrees the camera eases toward
-    engine::Handle<engine::GameObject> ObjectLookAt; ///< while set, the look-at point follows it
-    float TimeDuration = 2.0f;               ///< real s the take-over lasts after the last ActionBullet
-    float SlowTimeDuration = 2.0f;           ///< real s a slow-motion target holds before it returns to 1
-    int PresetIndex = 0;                     ///< fixed preset when RandomIndex is false
-    bool RandomIndex = true;                 ///< pick a random preset per bullet
-    bool InAction = false;                   ///< the take-over is running
-    bool Detected = false;                   ///< a preset reported that the bullet will reach a hit zone
-    bool HitTarget = false;                  ///< the bullet hit a hit zone
-    bool Follow = false;                     ///< the camera trails the look-at point
-    float Length = 15.0f;                    ///< units: base distance from the look-at point
-    float LengthMult = 0;                    ///< multiplier of Length; 1 after every clear
-    float lengthCast = 0;                    ///< units: current distance, or the distance to an obstacle
-    float Damping = 10.0f;                   ///< position interpolation factor per physics step (clamped to 1)
-    int IgnoreCameraLayer = 11;              ///< layer that never blocks the camera
-    float ColliderOffset = 1.0f;             ///< units added to the obstacle ray
+    float FOVTarget = 0;                                        ///< degrees the camera eases toward
+    engine::Handle<engine::GameObject> ObjectLookAt;            ///< while set, the look-at point follows it
+    float TimeDuration = 2.0f;     ///< real s the take-over lasts after the last ActionBullet
+    float SlowTimeDuration = 2.0f; ///< real s a slow-motion target holds before it returns to 1
+    int PresetIndex = 0;           ///< fixed preset when RandomIndex is false
+    bool RandomIndex = true;       ///< pick a random preset per bullet
+    bool InAction = false;         ///< the take-over is running
+    bool Detected = false;         ///< a preset reported that the bullet will reach a hit zone
+    bool HitTarget = false;        ///< the bullet hit a hit zone
+    bool Follow = false;           ///< the camera trails the look-at point
+    float Length = 15.0f;          ///< units: base distance from the look-at point
+    float LengthMult = 0;          ///< multiplier of Length; 1 after every clear
+    float lengthCast = 0;          ///< units: current distance, or the distance to an obstacle
+    float Damping = 10.0f;         ///< position interpolation factor per physics step (clamped to 1)
+    int IgnoreCameraLayer = 11;    ///< layer that never blocks the camera
+    float ColliderOffset = 1.0f;   ///< units added to the obstacle ray
     engine::Handle<engine::Light> SpotLight; ///< lit exactly while the own camera is enabled
     engine::Vec3 CameraOffset{0, 0, 0};      ///< world offset added to the trailing position
     engine::Vec3 LookAtOffset{0, 0, 0};      ///< offset added to the look-at point
@@ -48,20 +48,20 @@ public:
     bool HaveAnotherTimeSytem = false;       ///< another component owns the time scale outside slow motion
 
     // --- runtime ---
-    static float initialFixedTimeStep;       ///< s: physics step at normal speed, taken at start
-    double timeTemp = 0;                     ///< real s of the last ActionBullet
-    double slowtimeTemp = 0;                 ///< real s the current slow motion began
-    std::vector<bool> cameraEnabledTemp;     ///< saved enabled flags of all cameras
-    std::vector<bool> audiolistenerEnabledTemp; ///< saved enabled flags of their listeners
-    float timeScaleTarget = 1.0f;            ///< time scale the game eases toward
-    bool cameraTemp = false;                 ///< the other cameras are off and their states saved
-    engine::Handle<engine::Camera> MainCamera; ///< the own camera, taken at start
-    bool timeSetByKRK = false;               ///< a slow-motion target set here is in force
-    float fovTemp = 60.0f;                   ///< degrees: the own camera's resting field of view
+    static float initialFixedTimeStep;                ///< s: physics step at normal speed, taken at start
+    double timeTemp = 0;                              ///< real s of the last ActionBullet
+    double slowtimeTemp = 0;                          ///< real s the current slow motion began
+    std::vector<bool> cameraEnabledTemp;              ///< saved enabled flags of all cameras
+    std::vector<bool> audiolistenerEnabledTemp;       ///< saved enabled flags of their listeners
+    float timeScaleTarget = 1.0f;                     ///< time scale the game eases toward
+    bool cameraTemp = false;                          ///< the other cameras are off and their states saved
+    engine::Handle<engine::Camera> MainCamera;        ///< the own camera, taken at start
+    bool timeSetByKRK = false;                        ///< a slow-motion target set here is in force
+    float fovTemp = 60.0f;                            ///< degrees: the own camera's resting field of view
     std::vector<engine::Handle<engine::Camera>> cams; ///< all cameras found at take-over
-    engine::Vec3 cameraPosition{0};          ///< camera position target
-    engine::Vec3 lookAtPosition{0};          ///< point the camera looks at
-    bool onWallCollision = false;            ///< an obstacle shortens the distance this step
+    engine::Vec3 cameraPosition{0};                   ///< camera position target
+    engine::Vec3 lookAtPosition{0};                   ///< point the camera looks at
+    bool onWallCollision = false;                     ///< an obstacle shortens the distance this step
 
     /// A preset for a new bullet: none for an empty list, else a random one, or entry PresetIndex
     /// when RandomIndex is false and the index is in range.

@@ -11,9 +11,13 @@ ENGINE_DEFINE_COMPONENT(KR_ActionPreset, engine::Component) {
     b.Method("OnBulletDestroy", &KR_ActionPreset::OnBulletDestroy);
 }
 
-void KR_ActionPreset::Start() { Initialize(); }
+void KR_ActionPreset::Start() {
+    Initialize();
+}
 
-void KR_ActionPreset::Initialize() { ActionCam = engine::Engine::Current().FindObjectOfType<KR_ActionCamera>(); }
+void KR_ActionPreset::Initialize() {
+    ActionCam = engine::Engine::Current().FindObjectOfType<KR_ActionCamera>();
+}
 
 void KR_ActionPreset::Shoot(engine::GameObject&) {}
 

@@ -83,7 +83,9 @@ bool KR_Bullet::hitedCheck(engine::Collider* collider) {
     return true;
 }
 
-Vec3 KR_Bullet::Facing() const { return transform().forward(); }
+Vec3 KR_Bullet::Facing() const {
+    return transform().forward();
+}
 
 void KR_Bullet::Awake() {
     if (KR_SniperManager::m_ActiveEnvironment) WindSpeed = KR_SniperManager::m_ActiveEnvironment->WindSpeed;
@@ -175,7 +177,8 @@ bool KR_Bullet::RayShoot(bool first) {
     // own; the hits are copied out of the shared buffer first.
     std::vector<engine::RaycastHit> ordered;
     ordered.reserve(m_candidates.size());
-    for (const casthit& c : m_candidates) ordered.push_back(m_rayHits[size_t(c.index)]);
+    for (const casthit& c : m_candidates)
+        ordered.push_back(m_rayHits[size_t(c.index)]);
 
     bool processed = false;
     for (const engine::RaycastHit& hit : ordered) {
@@ -251,7 +254,8 @@ void KR_Bullet::ShowRay(const Vec3& origin, const Vec3& direction, float length)
         renderer->SetPosition(1, origin + direction * length);
     }
     std::ostringstream name;
-    name << "laser " << length << " direction (" << direction.x << ", " << direction.y << ", " << direction.z << ")";
+    name << "laser " << length << " direction (" << direction.x << ", " << direction.y << ", " << direction.z
+         << ")";
     line->SetName(name.str());
     engine::Destroy(line, 10.0f);
 }
@@ -261,7 +265,8 @@ void KR_Bullet::RunningDetectTarget() {
     if (!physics) return;
     physics->RaycastAll(transform().position(), Facing(), m_rayHits, RunningRaylength);
     for (const engine::RaycastHit& hit : m_rayHits) {
-        if (!hit.collider || !hit.gameObject || !tagCheck(hit.gameObject->tag()) || hit.gameObject == &gameObject())
+        if (!hit.collider || !hit.gameObject || !tagCheck(hit.gameObject->tag()) ||
+            hit.gameObject == &gameObject())
             continue;
         auto* zone = hit.gameObject->GetComponent<KR_BulletHiter>();
         if (!zone) continue;
@@ -279,7 +284,8 @@ void KR_Bullet::FirstDetectTarget() {
     physics->RaycastAll(transform().position(), Facing(), m_rayHits, DetectorLength);
     const std::vector<engine::RaycastHit> hits = m_rayHits; // the preset calls may cast
     for (const engine::RaycastHit& hit : hits) {
-        if (!hit.collider || !hit.gameObject || !tagCheck(hit.gameObject->tag()) || hit.gameObject == &gameObject())
+        if (!hit.collider || !hit.gameObject || !tagCheck(hit.gameObject->tag()) ||
+            hit.gameObject == &gameObject())
             continue;
         auto* zone = hit.gameObject->GetComponent<KR_BulletHiter>();
         if (!zone) continue;

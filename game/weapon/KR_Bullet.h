@@ -34,43 +34,46 @@ class KR_ActionPreset;
 class KR_Bullet : public engine::Component {
     ENGINE_COMPONENT(KR_Bullet)
 public:
-    engine::Handle<engine::GameObject> ParticleHit;     ///< impact effect template for surfaces without a hit zone
-    bool ParticleSticky = false;                        ///< impact effects are attached to the struck object
-    bool Homing = true;                                 ///< steer toward a locked target
-    int Damage = 10;                                    ///< damage sent with the damage message; hit zones scale it
-    std::string DamageMethodName = "ApplyDamage";       ///< name of the damage message
-    std::string DoHitMethodName = "DoHit";              ///< name of the hit message sent to the bullet itself
-    float MuzzleVelocity = 790.0f;                      ///< units/s: initial speed
-    float LifeTime = 3.0f;                              ///< s after flight start until the object is removed in any case
-    float DestroyDuration = 2.0f;                       ///< s between the end of the hitting and the removal
-    int HitForce = 3000;                                ///< push given to struck rigid bodies, passed to hit zones
-    int HitCountMax = 10;                               ///< most hits one bullet processes
-    bool DestroyWhenHit = true;                         ///< the first processed hit ends the hitting
-    float RunningRaylength = 40.0f;                     ///< units: look-ahead ray during flight
-    float FirstRaylength = 20.0f;                       ///< units: ray from the muzzle at firing
-    float DetectorLength = 2000.0f;                     ///< units of the look-ahead ray at firing, and prediction steps
-    std::vector<std::string> IgnoreTag{"Player"};       ///< tags the bullet passes through
-    std::vector<std::string> DestroyerTag{"scene"};     ///< tags that end the bullet on a hit
-    engine::Vec3 WindSpeed{0, 0, 0};                    ///< units/s²: wind; replaced at creation by the environment's
-    engine::Handle<engine::GameObject> lineRenderer;    ///< optional template (with a LineRenderer) showing each hit ray
+    engine::Handle<engine::GameObject>
+        ParticleHit;                              ///< impact effect template for surfaces without a hit zone
+    bool ParticleSticky = false;                  ///< impact effects are attached to the struck object
+    bool Homing = true;                           ///< steer toward a locked target
+    int Damage = 10;                              ///< damage sent with the damage message; hit zones scale it
+    std::string DamageMethodName = "ApplyDamage"; ///< name of the damage message
+    std::string DoHitMethodName = "DoHit";        ///< name of the hit message sent to the bullet itself
+    float MuzzleVelocity = 790.0f;                ///< units/s: initial speed
+    float LifeTime = 3.0f;          ///< s after flight start until the object is removed in any case
+    float DestroyDuration = 2.0f;   ///< s between the end of the hitting and the removal
+    int HitForce = 3000;            ///< push given to struck rigid bodies, passed to hit zones
+    int HitCountMax = 10;           ///< most hits one bullet processes
+    bool DestroyWhenHit = true;     ///< the first processed hit ends the hitting
+    float RunningRaylength = 40.0f; ///< units: look-ahead ray during flight
+    float FirstRaylength = 20.0f;   ///< units: ray from the muzzle at firing
+    float DetectorLength = 2000.0f; ///< units of the look-ahead ray at firing, and prediction steps
+    std::vector<std::string> IgnoreTag{"Player"};   ///< tags the bullet passes through
+    std::vector<std::string> DestroyerTag{"scene"}; ///< tags that end the bullet on a hit
+    engine::Vec3 WindSpeed{0, 0, 0}; ///< units/s²: wind; replaced at creation by the environment's
+    engine::Handle<engine::GameObject>
+        lineRenderer; ///< optional template (with a LineRenderer) showing each hit ray
 
     // --- runtime (read by the hit zones, the presets and the scenario runner) ---
-    bool hited = false;                                 ///< a flight ray processed a hit
-    bool firsthited = false;                            ///< the muzzle ray processed a hit
-    bool destroyed = false;                             ///< no more hit rays
-    engine::Handle<KR_ActionPreset> actionPreset;       ///< the preset of this shot, or none
-    engine::Vec3 pointShoot{0};                         ///< position when flight starts (shot distance)
-    engine::Vec3 initialPosition{0};                    ///< position at creation
-    engine::Vec3 initialVelocity{0};                    ///< units/s
-    engine::Vec3 initialDirection{0, 0, 1};             ///< unit firing direction
-    std::vector<engine::Handle<engine::Collider>> hittedList; ///< colliders already hit, kept for the bullet's life
-    engine::Handle<engine::GameObject> targetLocked;    ///< the predicted hit zone's object, or none
-    engine::Vec3 targetLockedOffset{0};                 ///< lock point relative to the locked object
-    engine::Handle<engine::Rigidbody> rigidBody;        ///< the bullet's own body
-    float runningmMagnitude = 0.2f;                     ///< units flown in the last frame (0.2 when it did not move)
-    engine::Vec3 latestPosition{0};                     ///< position after the last physics step
-    int hitcount = 0;                                   ///< hits processed so far
-    bool targetdetected = false;                        ///< the look-ahead has reported a hit zone
+    bool hited = false;                           ///< a flight ray processed a hit
+    bool firsthited = false;                      ///< the muzzle ray processed a hit
+    bool destroyed = false;                       ///< no more hit rays
+    engine::Handle<KR_ActionPreset> actionPreset; ///< the preset of this shot, or none
+    engine::Vec3 pointShoot{0};                   ///< position when flight starts (shot distance)
+    engine::Vec3 initialPosition{0};              ///< position at creation
+    engine::Vec3 initialVelocity{0};              ///< units/s
+    engine::Vec3 initialDirection{0, 0, 1};       ///< unit firing direction
+    std::vector<engine::Handle<engine::Collider>>
+        hittedList;                                  ///< colliders already hit, kept for the bullet's life
+    engine::Handle<engine::GameObject> targetLocked; ///< the predicted hit zone's object, or none
+    engine::Vec3 targetLockedOffset{0};              ///< lock point relative to the locked object
+    engine::Handle<engine::Rigidbody> rigidBody;     ///< the bullet's own body
+    float runningmMagnitude = 0.2f; ///< units flown in the last frame (0.2 when it did not move)
+    engine::Vec3 latestPosition{0}; ///< position after the last physics step
+    int hitcount = 0;               ///< hits processed so far
+    bool targetdetected = false;    ///< the look-ahead has reported a hit zone
 
     /// Hit layers: every layer except 2, 4, 26, 27 and 29.
     static constexpr engine::LayerMask ignoreWalkThru = 0xD3FFFFEBu;

@@ -13,7 +13,8 @@ ENGINE_DEFINE_COMPONENT(KR_BulletHiter, engine::Component) {
     b.Field("ParticleHit", &KR_BulletHiter::ParticleHit, "impact effect template");
     b.Field("ParticleFlow", &KR_BulletHiter::ParticleFlow, "trail template carried by the bullet");
     b.Field("ParticleLifeTime", &KR_BulletHiter::ParticleLifeTime, "s the impact effect lives");
-    b.Field("ParticleParticleFlowLifeTime", &KR_BulletHiter::ParticleParticleFlowLifeTime, "s the trail lives");
+    b.Field("ParticleParticleFlowLifeTime", &KR_BulletHiter::ParticleParticleFlowLifeTime,
+            "s the trail lives");
     b.Field("RootObject", &KR_BulletHiter::RootObject, "object whose DamageManager is damaged");
     b.Field("DecayFX", &KR_BulletHiter::DecayFX, "effect left at the hit");
     b.Field("DecayDuration", &KR_BulletHiter::DecayDuration, "s the decay effect lives");

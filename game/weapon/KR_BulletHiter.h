@@ -19,10 +19,11 @@ public:
     engine::Handle<engine::GameObject> ParticleFlow; ///< trail the bullet creates at its position and carries
     float ParticleLifeTime = 5.0f;                   ///< s the impact effect lives
     float ParticleParticleFlowLifeTime = 5.0f;       ///< s the trail lives
-    engine::Handle<engine::GameObject> RootObject;   ///< whose DamageManager the zone damages; topmost ancestor when unset
-    engine::Handle<engine::GameObject> DecayFX;      ///< effect template left by OnHit
-    float DecayDuration = 10.0f;                     ///< s the decay effect lives
-    std::vector<std::string> Sounds;                 ///< hit sound clip names, one picked at random per hit
+    engine::Handle<engine::GameObject>
+        RootObject; ///< whose DamageManager the zone damages; topmost ancestor when unset
+    engine::Handle<engine::GameObject> DecayFX; ///< effect template left by OnHit
+    float DecayDuration = 10.0f;                ///< s the decay effect lives
+    std::vector<std::string> Sounds;            ///< hit sound clip names, one picked at random per hit
 
     /// A bullet processed a hit on this zone's collider. `hit` carries the collider, its object (and
     /// so its rotation), the point and the normal.

@@ -13,7 +13,9 @@ ENGINE_DEFINE_COMPONENT(KR_SoundOnHit, engine::Component) {
     b.Field("Sounds", &KR_SoundOnHit::Sounds, "clips, one picked at random");
 }
 
-float KR_SoundOnHit::PitchFor(float timeScale) { return std::max(timeScale, 0.5f); }
+float KR_SoundOnHit::PitchFor(float timeScale) {
+    return std::max(timeScale, 0.5f);
+}
 
 void KR_SoundOnHit::Start() {
     if (!audiosource || Sounds.empty()) return;

@@ -6,6 +6,7 @@
 #include "game/level/CanvasControls.h"
 #include "game/state/SavedKeys.h"
 #include "game/weapon/Gun.h"
+#include "game/weapon/GunHanddle.h"
 
 namespace game {
 
@@ -38,7 +39,14 @@ void ZoomGesture::Update() {
     float dNow = glm::length(a.position - b.position);
 
     CanvasControls* hud = CanvasControls::m_instance.Get();
-    Gun* gun = hud ? hud->m_PLayerCurrentGun.Get() : nullptr;
+    if (!hud) return;
+    // The HUD learns the rifle in use only from its zoom sliders, which are hidden in pinch mode;
+    // follow the weapon holder instead, so that the pinch never zooms a rifle that is put away.
+    if (hud->m_Player)
+        if (auto* holder = hud->m_Player->GetComponentInChildren<GunHanddle>(true);
+            holder && holder->CurrentGun)
+            hud->m_PLayerCurrentGun = holder->CurrentGun;
+    Gun* gun = hud->m_PLayerCurrentGun.Get();
     if (!gun) return;
     // A damaged store may hold a scope the rifle's zoom list does not reach: leave the zoom alone.
     int scope = engine::PlayerPrefs::GetInt(SavedKeys::SniperZoom);

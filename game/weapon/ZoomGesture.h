@@ -4,7 +4,8 @@
 namespace game {
 
 /// Pinch zoom, enabled only when the player chose gesture zoom. Each frame with exactly two
-/// touches down it sets the HUD rifle's live zoom entry (ZoomFOVLists[0], degrees) from how fast
+/// touches down it sets the live zoom entry of the rifle in use (the weapon holder's current rifle,
+/// which it also hands to the HUD) (ZoomFOVLists[0], degrees) from how fast
 /// the fingers close: (previous distance − current distance) × orthoZoomSpeed, clamped between the
 /// saved scope's smallest field of view and 30. Resting or spreading fingers give full zoom. An
 /// entry of 26 or more counts as not zoomed.

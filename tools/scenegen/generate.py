@@ -65,14 +65,31 @@ def play_scene(index, records, extra_roots=(), action_cam=False):
     return roots
 
 
+VANTAGE = (0, 12, -40)
+EYE_HEIGHT = 1.7  # the player's origin above its feet
+
+
 def missions_root():
     root = Obj("Missions")
     for i in range(level.MISSIONS):
         m = root.child(f"Mission {i + 1}")
-        m.child("PlayerPos", pos=(0, 12, -40), rot=(0, 0, 0))
+        m.child("PlayerPos", pos=VANTAGE, rot=(0, 0, 0))
         m.child("Pedestrians", active=False)
         m.child("Targets", active=False)
     return root
+
+
+def ground(vantage=None):
+    """The ground the town stands on, and the rooftop the player shoots from."""
+    out = []
+    g = Obj("Ground", tag="scene", pos=(0, -0.5, 0))
+    g.comp("BoxCollider", size=[2000, 1, 2000])
+    out.append(g)
+    if vantage:
+        roof = Obj("Vantage Roof", tag="scene", pos=(vantage[0], vantage[1] - EYE_HEIGHT - 0.5, vantage[2]))
+        roof.comp("BoxCollider", size=[8, 1, 8])
+        out.append(roof)
+    return out
 
 
 def main():
@@ -85,11 +102,11 @@ def main():
     write_scene(os.path.join(ASSETS, "scenes/training.json"),
                 play_scene(1, level.training_records(), range_roots, action_cam=True))
 
-    missions = town.build_missions() if town else [missions_root()]
+    missions = town.build_missions() if town else [missions_root()] + ground(VANTAGE)
     write_scene(os.path.join(ASSETS, "scenes/missions.json"),
                 play_scene(2, level.mission_records("Missions"), missions))
 
-    endless = town.build_endless() if town and hasattr(town, "build_endless") else []
+    endless = town.build_endless() if town and hasattr(town, "build_endless") else ground()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"), play_scene(3, level.endless_records(), endless))
 
     write_template(os.path.join(ASSETS, "templates/badge_popup.json"), hud.badge_popup())

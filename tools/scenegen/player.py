@@ -49,13 +49,13 @@ def _part(parent, name, mesh, pos, scale, color, rot=None, layer=RIFLE_LAYER, ac
     return o
 
 
-def _rifle(index, spec, bullet):
+def _rifle(index, rifle_data, bullet):
     """One rifle under the gun-view camera's frame: model parts the clips move, casing and muzzle
     points, scope variants, and the Gun with its clips and sounds."""
     rifle = Obj(f"Rifle{index}", layer=RIFLE_LAYER, pos=(0.22, -0.2, 0.45), active=False)
     model = rifle.child("Model", layer=RIFLE_LAYER)
     metal = [0.08, 0.08, 0.09]
-    _part(model, "Stock", "cube", (0, -0.02, -0.12), (0.05, 0.09, 0.42), spec["color"])
+    _part(model, "Stock", "cube", (0, -0.02, -0.12), (0.05, 0.09, 0.42), rifle_data["color"])
     _part(model, "Barrel", "cylinder", (0, 0.015, 0.32), (0.028, 0.26, 0.028), metal, rot=(90, 0, 0))
     _part(model, "Magazine", "cube", (0, -0.08, 0.02), (0.035, 0.08, 0.07), metal)
     bolt = model.child("Bolt", layer=RIFLE_LAYER, pos=(0.03, 0.02, -0.02))
@@ -82,11 +82,11 @@ def _rifle(index, spec, bullet):
         ShellSpawn=f"{rifle.name}/ShellSpawn",  # fixed up to a full path by build_player
         MuzzlePoint=f"{rifle.name}/MuzzlePoint",
         MuzzleFX=template_ref(MUZZLE_TEMPLATE),
-        FireRate=spec["rate"],
+        FireRate=rifle_data["rate"],
         KickPower=10.0,
-        ZoomFOVLists=[30.0] + [float(z) for z in spec["zoom"]],
+        ZoomFOVLists=[30.0] + [float(z) for z in rifle_data["zoom"]],
         CooldownTime=0.8,
-        BoltTime=spec["bolt"],
+        BoltTime=rifle_data["bolt"],
         CrosshairImg="crosshair",
         CrosshairZoom="crosshair",
         SoundGunFire=f"RifleShot{index}",
@@ -94,11 +94,11 @@ def _rifle(index, spec, bullet):
         SoundBoltEnd="BoltEnd",
         SoundReloadStart="ReloadStart",
         SoundReloadEnd="ReloadEnd",
-        MouseSensitive=spec["sens"],
+        MouseSensitive=rifle_data["sens"],
         SemiAuto=False,
         InfinityAmmo=True,
-        Clip=spec["clip"],
-        ClipSize=spec["clip"],
+        Clip=rifle_data["clip"],
+        ClipSize=rifle_data["clip"],
         AmmoIn=1,
         AmmoPack=90,
     )
@@ -120,8 +120,8 @@ def build_player():
 
     bullet = _bullet_template()
     rifles = []
-    for i, spec in enumerate(RIFLES):
-        rifle = weapons.add(_rifle(i, spec, bullet))
+    for i, rifle_data in enumerate(RIFLES):
+        rifle = weapons.add(_rifle(i, rifle_data, bullet))
         gun = rifle.components[-1]
         gun["ShellSpawn"] = f"{rifle.path}/ShellSpawn"
         gun["MuzzlePoint"] = f"{rifle.path}/MuzzlePoint"
@@ -132,7 +132,8 @@ def build_player():
     player.comp("FPSController", FPSCamera=cam.path, GunView=gun_cam.path)
     player.comp("GunHanddle", FPScamera=cam.path, Guns=rifles)
     player.comp("FPSInputController", BreathEffect=True, ZoomConl=PLAYER)
-    player.comp("ZoomGesture", orthoZoomSpeed=0.5)
+    # Off until the input reader turns it on for players who chose pinch zoom.
+    player.comp("ZoomGesture", orthoZoomSpeed=0.5, enabled=False)
     import hud  # the HUD root that the loadout fits the zoom slider of
     player.comp("GunAndSettings", m_GunHandleObj=PLAYER, m_canvasobj=hud.CANVAS)
     return player, {"player": PLAYER, "loadout": PLAYER}

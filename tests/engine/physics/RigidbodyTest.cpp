@@ -153,6 +153,19 @@ TEST(Rigidbody, TriggersReportEntryButDoNotStopBodies) {
     EXPECT_EQ(counter->enters, 0);
 }
 
+TEST(Rigidbody, ABodyWithoutCollidersPassesThroughEverything) {
+    // A bullet: it moves by its velocity and finds what it hits with rays of its own.
+    PhysicsFixture f;
+    f.Box("Wall", {0, 0, 5}, {10, 10, 1});
+    GameObject* bullet = f.engine.CreateGameObject("Bullet");
+    auto* body = bullet->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    f.Steps(1);
+    body->SetVelocity({0, 0, 50});
+    f.Steps(20); // 0.4 s: 20 m, through the wall
+    EXPECT_GT(bullet->transform().position().z, 15.0f);
+}
+
 TEST(Rigidbody, DisablingTakesItOutAndKinematicFollowsTransform) {
     PhysicsFixture f;
     GameObject* g = Body(f, "B", {0, 10, 0});

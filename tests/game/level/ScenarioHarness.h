@@ -48,6 +48,7 @@ inline Session Play(const std::string& scenarioJson) {
     engine::Engine engine;
     sniper::ServiceOptions options;
     options.render = false;
+    options.assetFolder = SNIPER_SOURCE_DIR "/assets";
     sniper::InstallServices(engine, options);
     std::vector<engine::SceneEntry> scenes;
     if (!engine::LoadSceneList(SNIPER_SOURCE_DIR "/assets/scenes.json", scenes, s.error)) return s;

@@ -1,0 +1,332 @@
+#include "RifleRig.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/Slider.h"
+#include "game/level/CanvasControls.h"
+#include "game/state/SavedKeys.h"
+#include "game/weapon/ZoomGesture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace game;
+using namespace game::testing;
+using engine::KeyCode;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+/// Puts finger `id` down at `at` now and moves it by `delta` in the next frame.
+void Drag(RifleRig& rig, int id, Vec2 at, Vec2 delta) {
+    rig.input.QueueTouchDown(id, at);
+    rig.Frames(1);
+    rig.input.QueueTouchMove(id, at + delta);
+    rig.Frames(1);
+}
+
+struct RotateNowScope {
+    explicit RotateNowScope(bool on) { CanvasControls::m_RotateNow = on; }
+    ~RotateNowScope() { CanvasControls::m_RotateNow = false; }
+};
+
+} // namespace
+
+TEST(FPSInputController, LookSchemeIsChosenFromTheSavedKeysEveryFrame) {
+    RifleRig rig;
+    RotateNowScope look(true);
+    rig.input.SetAcceleration(Vec3(0.5f, -0.25f, 0));
+    rig.input.SetGyroscopeSupported(true);
+    engine::Quat attitude(0.9f, 0.1f, 0.2f, 0.0f); // w, x, y, z
+    rig.input.SetGyroscope(attitude, Vec3(0));
+    rig.input.QueueTouchDown(0, {100, 100});
+    rig.Frames(1);
+    engine::Input::gyro().SetEnabled(true);
+
+    struct Row {
+        int accelerometer, gyro;
+        Vec2 expected;
+    };
+    const Vec2 touch{8 * 1.25f * 0.5f, 10 * 1.2f * 0.5f};
+    const Vec2 tilt{-3 * 0.5f, -3 * -0.25f - 2};
+    const Vec2 gyro{10 * 0.2f, -10 * 0.1f};
+    const Row rows[] = {{0, 0, touch}, {1, 0, tilt}, {0, 1, gyro}, {1, 1, gyro}, {2, 0, gyro}, {0, 0, touch}};
+    Vec2 at{100, 100};
+    for (const Row& r : rows) {
+        rig.store.SetInt(SavedKeys::Accelerometer, r.accelerometer);
+        rig.store.SetInt(SavedKeys::gyro, r.gyro);
+        at += Vec2(8, 10);
+        rig.input.QueueTouchMove(0, at);
+        rig.Frames(1);
+        EXPECT_NEAR(rig.view->mouseDirection.x, r.expected.x, 1e-5) << r.accelerometer << "/" << r.gyro;
+        EXPECT_NEAR(rig.view->mouseDirection.y, r.expected.y, 1e-5) << r.accelerometer << "/" << r.gyro;
+    }
+
+    // Without a gyroscope the gyroscope scheme leaves the look input as it was.
+    rig.input.SetGyroscopeSupported(false);
+    rig.store.SetInt(SavedKeys::gyro, 1);
+    rig.view->mouseDirection = {3, 4};
+    rig.Frames(1);
+    EXPECT_EQ(rig.view->mouseDirection, Vec2(3, 4));
+}
+
+TEST(FPSInputController, TouchDragNeedsTheLookAreaAndTheLastTouchDecides) {
+    RifleRig rig;
+    {
+        RotateNowScope look(false);
+        Drag(rig, 0, {100, 100}, {20, 0});
+        EXPECT_EQ(rig.view->mouseDirection, Vec2(0, 0)) << "finger not on the look area";
+    }
+    RotateNowScope look(true);
+    rig.input.QueueTouchMove(0, {140, 100});
+    rig.Frames(1);
+    EXPECT_NEAR(rig.view->mouseDirection.x, 20 * 1.25f * 0.5f, 1e-5);
+
+    // A second, resting finger comes later in the list and wins.
+    rig.input.QueueTouchDown(1, {600, 300});
+    rig.Frames(1);
+    rig.input.QueueTouchMove(0, {160, 100});
+    rig.Frames(1);
+    EXPECT_EQ(rig.view->mouseDirection, Vec2(0, 0));
+}
+
+TEST(FPSController, MissingSensitivityFreezesTheView) {
+    RifleRig rig; // no "Senstivity" saved: both sensitivities read 0
+    EXPECT_EQ(rig.view->sensitivityX, 0.0f);
+    RotateNowScope look(true);
+    Drag(rig, 0, {100, 100}, {40, 30});
+    rig.store.SetInt(SavedKeys::Accelerometer, 1);
+    rig.input.SetAcceleration(Vec3(1, 1, 0));
+    rig.Frames(10);
+    EXPECT_EQ(rig.view->rotationX, 0.0f);
+    EXPECT_EQ(rig.view->rotationY, 0.0f);
+}
+
+TEST(FPSController, YawResetsAtAFullTurnAndPitchIsClamped) {
+    RifleRig rig;
+    FPSController& v = *rig.view;
+    v.sensitivityX = v.sensitivityY = 1;
+
+    for (float sign : {1.0f, -1.0f}) {
+        v.rotationX = sign * 359.5f;
+        v.rotationXtemp = sign * 362.0f;
+        rig.Frames(1);
+        EXPECT_EQ(v.rotationX, 0.0f) << sign;
+        EXPECT_EQ(v.rotationXtemp, 0.0f) << sign;
+    }
+
+    rig.player->GetComponent<FPSInputController>()->SetEnabled(false); // hold the look input
+    v.mouseDirection = {0, 50};
+    rig.Frames(30);
+    EXPECT_EQ(v.rotationYtemp, 60.0f) << "pitch input beyond the limit is not stored";
+    EXPECT_LE(v.rotationY, 60.0f);
+    v.mouseDirection = {0, -10};
+    rig.Frames(1);
+    EXPECT_EQ(v.rotationYtemp, 50.0f);
+
+    struct Row {
+        float angle, min, max, expected;
+    };
+    for (Row r :
+         {Row{-370, -360, 360, -10}, Row{370, -360, 360, 10}, Row{100, -60, 60, 60}, Row{-400, -60, 60, -40}})
+        EXPECT_EQ(FPSController::ClampAngle(r.angle, r.min, r.max), r.expected) << r.angle;
+}
+
+TEST(FPSController, RecoilRaisesTheViewAndSmoothingFollowsTimeScale) {
+    RifleRig rig;
+    FPSController& v = *rig.view;
+    v.stunY = 10;
+    rig.Frames(1);
+    EXPECT_NEAR(v.stunY, 9.5f, 1e-5);
+    Vec3 forward = rig.player->transform().forward();
+    EXPECT_NEAR(std::asin(forward.y) * engine::math::kRad2Deg, 9.5f, 1e-3)
+        << "positive recoil raises the view";
+
+    rig.player->GetComponent<FPSInputController>()->SetEnabled(false);
+    v.stunY = 0;
+    v.rotationXtemp = 30;
+    engine::Time::SetTimeScale(0.5f);
+    rig.Frames(1);
+    engine::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(v.rotationX, 30.0f / 3.0f * 0.5f, 1e-4);
+}
+
+TEST(FPSInputController, HoldingFFiresOncePerCycle) {
+    RifleRig rig;
+    rig.holder->SwitchGun(0);
+    Gun& gun = rig.gun();
+    gun.CooldownTime = 0.5f;
+    gun.Clip = 10;
+    rig.Frames(8);
+    rig.input.QueueKey(KeyCode::F, true);
+    int shots = 0;
+    double last = gun.timefire;
+    for (int i = 0; i < 16 * 3; ++i) {
+        rig.Frames(1);
+        if (gun.timefire != last) ++shots;
+        last = gun.timefire;
+    }
+    // Each cycle: 0.5 s cooldown, then the 1 s bolt clip to 0.9: three seconds hold two shots.
+    EXPECT_EQ(shots, 2);
+    EXPECT_EQ(gun.Clip, 8);
+}
+
+TEST(FPSInputController, KeysDriveTheHolderAndTheBody) {
+    RifleRig rig(2);
+    rig.holder->SwitchGun(0);
+    rig.Frames(1);
+    struct Row {
+        KeyCode key;
+        Vec2 offset;
+    };
+    for (Row r : {Row{KeyCode::Z, {0, -1}}, Row{KeyCode::X, {0, 0}}, Row{KeyCode::C, {-1, 0}},
+                  Row{KeyCode::V, {0, 0}}}) {
+        rig.input.QueueKey(r.key, true);
+        rig.Frames(1);
+        rig.input.QueueKey(r.key, false);
+        rig.Frames(1);
+        EXPECT_EQ(rig.gun(0).Offset, r.offset) << engine::KeyCodeName(r.key);
+    }
+
+    rig.input.QueueKey(KeyCode::R, true);
+    rig.Frames(1);
+    EXPECT_EQ(rig.gun(0).Clip, 0);
+    EXPECT_GE(rig.gun(0).gunState, 3);
+    rig.input.QueueKey(KeyCode::R, false);
+
+    rig.input.QueueKey(KeyCode::Q, true);
+    rig.Frames(1);
+    EXPECT_EQ(rig.holder->GunIndex, 1);
+    rig.input.QueueKey(KeyCode::Q, false);
+
+    rig.input.QueueKey(KeyCode::LeftShift, true);
+    rig.Frames(1);
+    float boosted = rig.motor->boostMults;
+    EXPECT_FLOAT_EQ(boosted, 1.7f);
+    rig.input.QueueKey(KeyCode::LeftShift, false);
+    rig.Frames(2);
+    EXPECT_LT(rig.motor->boostMults, boosted);
+    EXPECT_GT(rig.motor->boostMults, 1.0f);
+
+    auto* reader = rig.player->GetComponent<FPSInputController>();
+    reader->BreathEffectValue = 0.3f;
+    rig.Frames(1);
+    EXPECT_EQ(rig.view->breathHolderValtarget, 0.0f) << "without the breath effect the sway factor is 0";
+    reader->BreathEffect = true;
+    rig.Frames(1);
+    EXPECT_FLOAT_EQ(rig.view->breathHolderValtarget, 0.3f);
+}
+
+TEST(FPSController, MoveSoftensNormalisesAndTurnsByTheYaw) {
+    RifleRig rig;
+    rig.view->Move(Vec3(1, 0, 1));
+    EXPECT_NEAR(engine::math::Magnitude(rig.motor->inputMoveDirection), 1.0f, 1e-5);
+    rig.view->Move(Vec3(0.5f, 0, 0));
+    EXPECT_NEAR(rig.motor->inputMoveDirection.x, 0.25f, 1e-5);
+    EXPECT_EQ(rig.view->direction, Vec3(0.5f, 0, 0));
+
+    rig.player->transform().SetRotation(engine::math::Euler(20, 90, 0));
+    rig.view->Move(Vec3(0, 0, 1));
+    Vec3 d = rig.motor->inputMoveDirection;
+    EXPECT_NEAR(d.x, 1, 1e-5);
+    EXPECT_NEAR(d.y, 0, 1e-5) << "pitch is dropped from the heading";
+    EXPECT_NEAR(d.z, 0, 1e-5);
+}
+
+namespace {
+struct PinchRig {
+    RifleRig rig{2};
+    engine::GameObject* hudObj;
+    CanvasControls* hud;
+    engine::GameObject* cross;
+    ZoomGesture* pinch;
+
+    PinchRig() {
+        hudObj = rig.engine.CreateGameObject("Hud");
+        hudObj->SetActive(false);
+        hud = hudObj->AddComponent<CanvasControls>();
+        cross = rig.engine.CreateGameObject("Cross");
+        cross->SetActive(false);
+        hud->m_CrossImage = cross;
+        hud->m_PLayerCurrentGun = &rig.gun();
+        CanvasControls::m_instance = hud;
+        pinch = rig.player->AddComponent<ZoomGesture>();
+        rig.gun().ZoomFOVLists = {30, 20, 12, 8, 4};
+        rig.store.SetInt(SavedKeys::SniperZoom, 1);
+    }
+    ~PinchRig() { CanvasControls::m_instance.Reset(); }
+
+    /// Two fingers 300 px apart, then finger 1 moves `closer` pixels toward finger 0.
+    void Pinch(float closer) {
+        rig.input.QueueTouchDown(0, {100, 300});
+        rig.input.QueueTouchDown(1, {400, 300});
+        rig.Frames(1);
+        rig.input.QueueTouchMove(1, {400 - closer, 300});
+        rig.Frames(1);
+        rig.input.QueueTouchUp(0, {100, 300});
+        rig.input.QueueTouchUp(1, {400 - closer, 300});
+        rig.Frames(2);
+    }
+};
+} // namespace
+
+TEST(ZoomGesture, PinchSetsTheFieldOfViewWith26AsNotZoomed) {
+    struct Row {
+        float closer, fov;
+        bool zoomed;
+    };
+    // 0.5 degrees per pixel; resting or spreading fingers give the scope's full zoom (entry s + 1).
+    for (Row r : {Row{0, 12, true}, Row{-40, 12, true}, Row{30, 15, true}, Row{50, 25, true},
+                  Row{52, 26, false}, Row{200, 30, false}}) {
+        PinchRig f;
+        f.Pinch(r.closer);
+        EXPECT_FLOAT_EQ(f.rig.gun().ZoomFOVLists[0], r.fov) << r.closer;
+        EXPECT_EQ(f.rig.gun().Zooming, r.zoomed) << r.closer;
+        EXPECT_EQ(f.cross->activeSelf(), r.zoomed) << r.closer;
+    }
+}
+
+TEST(ZoomGesture, SetsRatherThanAccumulatesAndSkipsAMissingScopeEntry) {
+    PinchRig f;
+    f.Pinch(30);
+    f.Pinch(30);
+    EXPECT_FLOAT_EQ(f.rig.gun().ZoomFOVLists[0], 15);
+
+    f.rig.store.SetInt(SavedKeys::SniperZoom, 4); // entry 5 does not exist
+    f.rig.gun().ZoomFOVLists[0] = 30;
+    f.Pinch(0);
+    EXPECT_FLOAT_EQ(f.rig.gun().ZoomFOVLists[0], 30);
+
+    f.rig.store.SetInt(SavedKeys::SniperZoom, 1);
+    f.pinch->SetEnabled(false);
+    f.Pinch(0);
+    EXPECT_FLOAT_EQ(f.rig.gun().ZoomFOVLists[0], 30) << "disabled in slider-zoom mode";
+}
+
+TEST(FPSInputController, GestureOrSlidersOneSecondAfterStart) {
+    for (int gesture : {0, 1}) {
+        PinchRig f;
+        f.rig.store.SetInt(SavedKeys::Gesture, gesture);
+        auto* reader = f.rig.player->GetComponent<FPSInputController>();
+        reader->ZoomConl = f.pinch;
+        f.hud->m_ZoomSlider = f.rig.engine.CreateGameObject("SliderR")->AddComponent<engine::Slider>();
+        f.hud->m_ZoomSlider2 = f.rig.engine.CreateGameObject("SliderL")->AddComponent<engine::Slider>();
+        f.rig.Frames(17);
+        EXPECT_EQ(f.pinch->enabled(), gesture == 1);
+        EXPECT_EQ(f.hud->m_ZoomSlider->gameObject().activeSelf(), gesture == 0);
+        EXPECT_EQ(f.hud->m_ZoomSlider2->gameObject().activeSelf(), gesture == 0);
+    }
+}
+
+TEST(ZoomGesture, ZoomsTheRifleInUseNotTheOneTheHudSawAtStart) {
+    PinchRig f;
+    f.hud->m_Player = f.rig.player;
+    f.rig.holder->SwitchGun(1);
+    f.rig.gun(1).ZoomFOVLists = {30, 22, 16, 9, 6};
+    f.Pinch(0);
+    EXPECT_FLOAT_EQ(f.rig.gun(1).ZoomFOVLists[0], 16);
+    EXPECT_TRUE(f.rig.gun(1).Zooming);
+    EXPECT_FLOAT_EQ(f.rig.gun(0).ZoomFOVLists[0], 30) << "the rifle put away is left alone";
+    EXPECT_EQ(f.hud->m_PLayerCurrentGun.Get(), &f.rig.gun(1));
+}
