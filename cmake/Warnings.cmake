@@ -9,3 +9,13 @@ if(SNIPER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# GCC 12 at -O2 reports moves of std::variant alternatives as maybe-uninitialized and some string
+# concatenations as overlapping (both compiler faults, fixed in GCC 13). Files that move engine::Value
+# around a lot opt out of those two warnings with this.
+function(sniper_gcc12_value_workaround)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES COMPILE_OPTIONS "-Wno-maybe-uninitialized;-Wno-restrict")
+  endif()
+endfunction()
