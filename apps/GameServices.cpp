@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/FieldAccess.h"
+#include "engine/art/ProceduralArt.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
@@ -195,7 +196,22 @@ void LoadAnimations(const std::string& assetFolder) {
     }
 }
 
-void InstallServices(engine::Engine& engine, const ServiceOptions& options) {
+void InstallServices(engine::Engine& engine, const ServiceOptions& options,
+                     std::unique_ptr<engine::GlContext> windowContext) {
+    std::unique_ptr<engine::GlContext> context = std::move(windowContext);
+    const bool window = context != nullptr;
+    if (!context && options.render) {
+        std::string error;
+        context = engine::CreateHeadlessGlContext(options.width, options.height, error);
+        if (!context) engine::Log::Warning("no headless rendering: " + error);
+    }
+    if (context) {
+        // The pictures and meshes are made once per process, and only where something is drawn.
+        static bool artMade = false;
+        if (!artMade) engine::RegisterProceduralArt();
+        artMade = true;
+    }
+    // The scenes' own clips come last, so that they win over any stock clip of the same name.
     LoadAnimations(options.assetFolder);
     engine::Screen::SetSize(options.width, options.height);
     auto& input = engine.AddSystem<engine::InputSystem>();
@@ -209,14 +225,8 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options) {
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
     engine::Advertising::Install(&ads);
     engine.AddSystem<AdvertOverlay>(ads);
-    std::unique_ptr<engine::GlContext> context;
-    if (options.render) {
-        std::string error;
-        context = engine::CreateHeadlessGlContext(options.width, options.height, error);
-        if (!context) engine::Log::Warning("no headless rendering: " + error);
-    }
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
-    render.SetDrawEveryFrame(options.drawEveryFrame);
+    render.SetDrawEveryFrame(window || options.drawEveryFrame);
     if (auto* ui = engine.GetSystem<engine::UiSystem>()) render.SetUiLists(&ui->DrawList(), &ui->OverlayList());
 }
 

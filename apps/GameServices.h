@@ -1,5 +1,9 @@
 #pragma once
 #include <string>
+#include "engine/render/GlContext.h"
+
+#include <memory>
+
 namespace engine {
 class Engine;
 class ScenarioRunner;
@@ -19,7 +23,10 @@ void RegisterEngineTypes();
 /// Adds the engine's services to `engine` in the order the frame needs them: input, then the UI
 /// that routes its fingers, physics, navigation, animation, audio, the advertising stand-in and
 /// the renderer.
-void InstallServices(engine::Engine& engine, const ServiceOptions& options);
+/// With `windowContext` (the desktop window's) the renderer draws into it every frame; without, it
+/// makes a headless context when `options.render` asks for one.
+void InstallServices(engine::Engine& engine, const ServiceOptions& options,
+                     std::unique_ptr<engine::GlContext> windowContext = nullptr);
 /// The scenario verbs that act as a player would: press, slide, type, key, touch, aim, screenshot.
 void WireScenarioVerbs(engine::ScenarioRunner& runner);
 

@@ -106,7 +106,8 @@ int RunScenario(engine::Engine& engine, const Options& o, const std::string& ass
     return engine::ScenarioRunner::kRan;
 }
 
-int RunHeadless(engine::Engine& engine, const Options& o, bool demo) {
+/// The scene to start in: --scene by name or index, else the menu; -1 (said) when there is none.
+int StartScene(engine::Engine& engine, const Options& o) {
     int index = 0;
     if (!o.scene.empty()) {
         char* end = nullptr;
@@ -115,8 +116,14 @@ int RunHeadless(engine::Engine& engine, const Options& o, bool demo) {
     }
     if (index < 0 || index >= int(engine.sceneList().size())) {
         std::cerr << "sniper: there is no scene " << o.scene << "\n";
-        return 2;
+        return -1;
     }
+    return index;
+}
+
+int RunHeadless(engine::Engine& engine, const Options& o, bool demo) {
+    int index = StartScene(engine, o);
+    if (index < 0) return 2;
     if (!o.dataDir.empty()) engine::AppPaths::SetDataFolder(o.dataDir);
     std::string error;
     std::unique_ptr<engine::KeyValueStore> store = engine::GameStore::OpenAndInstall(error);
@@ -156,7 +163,7 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     if (setup.registerTypes) setup.registerTypes();
 
     engine::Engine engine;
-    if (setup.installServices) setup.installServices(engine, !o.scenario.empty() || o.headless || o.demo);
+    const bool tryWindow = o.scenario.empty() && !o.headless && !o.demo && setup.runWindowed;
     std::string listFile = o.scenes.empty() ? setup.sceneList : o.scenes;
     std::vector<engine::SceneEntry> scenes;
     std::string assetFolder;
@@ -168,14 +175,26 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     }
     engine.SetSceneList(std::move(scenes));
 
-    if (!o.scenario.empty()) return RunScenario(engine, o, assetFolder, setup);
-    if (engine.sceneList().empty()) {
+    if (engine.sceneList().empty() && o.scenario.empty()) {
         std::cerr << "sniper: no scenes to play\n";
         return 1;
     }
-    if (!o.headless && !o.demo)
-        std::cerr
-            << "sniper: the windowed player needs a display and the renderer; playing the headless demo\n";
+    if (tryWindow) {
+        int start = StartScene(engine, o);
+        if (start < 0) return 2;
+        if (!o.dataDir.empty()) engine::AppPaths::SetDataFolder(o.dataDir);
+        std::unique_ptr<engine::KeyValueStore> store = engine::GameStore::OpenAndInstall(error);
+        if (!store) std::cerr << "sniper: saved state unavailable (" << error << "); playing without it\n";
+        int code = setup.runWindowed(engine, start);
+        if (code >= 0) {
+            engine::GameStore::Uninstall();
+            return code;
+        }
+        std::cerr << "sniper: no window could be opened; playing the headless demo\n";
+        engine::GameStore::Uninstall();
+    }
+    if (setup.installServices) setup.installServices(engine, true);
+    if (!o.scenario.empty()) return RunScenario(engine, o, assetFolder, setup);
     return RunHeadless(engine, o, !o.headless);
 }
 

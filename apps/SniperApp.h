@@ -17,6 +17,9 @@ struct AppSetup {
     std::function<void(engine::ScenarioRunner&)> wireScenario; ///< registers verb handlers
     /// Adds the engine's services to a new engine; `scenario` runs draw only captured frames.
     std::function<void(engine::Engine&, bool scenario)> installServices;
+    /// Plays `startScene` in a window; returns the exit code, or -1 when no window can be had (the
+    /// player then falls back to the headless demo). Unset: no windowed play.
+    std::function<int(engine::Engine&, int startScene)> runWindowed;
 };
 
 /// The `sniper` command line:

@@ -1,5 +1,6 @@
 #include "GameServices.h"
 #include "SniperApp.h"
+#include "WindowedPlayer.h"
 
 int main(int argc, char** argv) {
     sniper::AppSetup setup;
@@ -12,6 +13,11 @@ int main(int argc, char** argv) {
         options.drawEveryFrame = !headless;
         options.assetFolder = SNIPER_ASSETS_DIR;
         sniper::InstallServices(engine, options);
+    };
+    setup.runWindowed = [](engine::Engine& engine, int startScene) {
+        sniper::ServiceOptions options;
+        options.assetFolder = SNIPER_ASSETS_DIR;
+        return sniper::RunWindowed(engine, options, startScene);
     };
     setup.wireScenario = [](engine::ScenarioRunner& runner) { sniper::WireScenarioVerbs(runner); };
     return sniper::RunSniper(argc, argv, setup);

@@ -1,0 +1,52 @@
+#include "WindowedPlayer.h"
+
+#include "GameServices.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/devtools/DevOverlay.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/desktop/DesktopWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "game/level/CanvasControls.h"
+
+namespace sniper {
+namespace {
+
+/// Esc pauses and resumes a level, as a phone's back button would; it does nothing over a result
+/// panel or the statement.
+void HandleEscape() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    game::CanvasControls* canvas = game::CanvasControls::m_instance.Get();
+    if (!canvas || !canvas->isActiveAndEnabled()) return;
+    if (canvas->m_currentPanel == 0 || canvas->m_currentPanel == 1) canvas->PauseFuntion();
+}
+
+} // namespace
+
+int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int startScene) {
+    engine::DesktopWindow window;
+    if (!window.Open("Sniper", options.width, options.height)) return -1;
+    InstallServices(engine, options, window.CreateRenderContext());
+    auto* input = engine.GetSystem<engine::InputSystem>();
+    window.SetInput(input);
+    auto* render = engine.GetSystem<engine::RenderSystem>();
+
+    engine::DevOverlay overlay;
+    overlay.Attach(window);
+    overlay.SetRenderSystem(render);
+    overlay.AddCounter("objects", [&engine] { return double(engine.activeScene().objectCount()); });
+
+    if (!engine.LoadSceneNow(startScene)) return 1;
+    while (window.PumpEvents()) {
+        const double dt = window.FrameSeconds();
+        overlay.RecordFrame(dt);
+        HandleEscape();
+        engine.Frame(dt);
+        window.Present();
+    }
+    engine::Log::Info("window closed");
+    return 0;
+}
+
+} // namespace sniper
