@@ -8,7 +8,7 @@ CANVAS = "Canvas"
 CC = "CanvasControls"
 LM_PATH = "LevelManager"
 
-SCOPE_PICTURES = [f"scope_{i}" for i in range(8)]
+SCOPE_PICTURES = [f"scope_overlay_{i}" for i in range(8)]
 
 
 def cc(method, argument=None):
@@ -18,7 +18,7 @@ def cc(method, argument=None):
 def _panel_frame(parent, name, title, title_color=WHITE, size=(760, 560), active=False):
     p = stretch(parent, name, active=active)
     image(p, "Shade", "", [0, 0, 0, 0.55], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
-    frame = image(p, "Frame", "ui_panel", PANEL, blocks=True, size=size)
+    frame = image(p, "Frame", "", PANEL, blocks=True, size=size)
     text(frame, "Title", title, font=44, color=title_color, bold=True, amin=(0.5, 1), pos=(0, -50),
          size=(size[0] - 40, 70))
     return p, frame
@@ -28,8 +28,8 @@ def _switch(parent, name, label, handler, y):
     row = node(parent, name + "Row", amin=(0.5, 0.5), pos=(0, y), size=(560, 56))
     text(row, "Caption", label, font=26, color=DIM, align="MiddleLeft", amin=(0, 0.5), pos=(140, 0),
          size=(280, 50))
-    return button(row, name, "", [cc(handler)], picture="ui_switch_off", pressed="ui_switch_on",
-                  disabled="ui_switch_off", amin=(1, 0.5), pos=(-60, 0), size=(110, 50))
+    return button(row, name, "", [cc(handler)], picture="switch_off", pressed="switch_on",
+                  disabled="switch_off", amin=(1, 0.5), pos=(-60, 0), size=(110, 50))
 
 
 def _hud(panels):
@@ -58,11 +58,12 @@ def _hud(panels):
     for side, name in ((1, "Right"), (-1, "Left")):
         lay = stretch(hud, name, active=False)
         ax = 1 if side == 1 else 0
-        fire = button(lay, "FireButton", "", [cc("OnShootButtonClick")], picture="icon_fire",
-                      pressed="icon_fire_pressed", disabled="icon_fire", amin=(ax, 0), pos=(-side * 150, 150),
-                      size=(190, 190))
+        fire = button(lay, "FireButton", "", [cc("OnShootButtonClick")], picture="button_round",
+                      pressed="button_round_pressed", disabled="button_round_disabled", color=[1, 0.45, 0.35, 0.9],
+                      amin=(ax, 0), pos=(-side * 150, 150), size=(190, 190))
+        image(fire, "Icon", "icon_fire", WHITE, size=(110, 110))
         ammo = node(lay, "Ammo", amin=(ax, 0), pos=(-side * 150, 290), size=(200, 56))
-        image(ammo, "Icon", "icon_bullet", WHITE, amin=(0, 0.5), pos=(36, 0), size=(40, 40))
+        image(ammo, "Icon", "icon_reload", WHITE, amin=(0, 0.5), pos=(36, 0), size=(40, 40))
         ammo_text = text(ammo, "Value", "0", font=34, bold=True, align="MiddleLeft", amin=(0, 0.5),
                          pos=(120, 0), size=(120, 50))
         zoom = slider(lay, "ZoomSlider", 5, 30, 30, [cc("OnValueChangeinSlider")], vertical=True,
@@ -107,7 +108,7 @@ def _complete(panels):
     # Children of the frame: 0 Title, 1 Rows; the time row is the second row.
     rows = node(frame, "Rows", amin=(0.5, 0.5), pos=(0, 30), size=(600, 340))
     values = {}
-    for i, (name, caption, icon) in enumerate((("HeadShots", "Head shots", "icon_head"),
+    for i, (name, caption, icon) in enumerate((("HeadShots", "Head shots", "icon_kill"),
                                               ("Time", "Time", "icon_clock"),
                                               ("Score", "Score", "icon_kill"),
                                               ("Cash", "Cash", "icon_cash"),
@@ -194,7 +195,7 @@ def badge_popup():
     """The badge popup template: a canvas over everything with the badge, its message and rewards."""
     root = canvas("BadgeCanvas", order=50)
     shade = image(root, "Shade", "", [0, 0, 0, 0.6], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
-    frame = image(shade, "Frame", "ui_panel", PANEL, blocks=True, size=(700, 520))
+    frame = image(shade, "Frame", "", PANEL, blocks=True, size=(700, 520))
     text(frame, "Title", "New Badge!", font=44, color=ACCENT, bold=True, amin=(0.5, 1), pos=(0, -50),
          size=(600, 70))
     badge = image(frame, "Badge", "badge_0", WHITE, amin=(0.5, 0.5), pos=(0, 70), size=(170, 170))

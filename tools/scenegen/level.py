@@ -76,6 +76,6 @@ def marker_template():
     root = Obj("TargetMarker", layer=5)
     root.comp("RectTransform", m_anchorMin=[0, 0], m_anchorMax=[0, 0], m_sizeDelta=[48, 48],
               m_pivot=[0.5, 0.5], m_anchoredPosition=[0, 0])
-    root.comp("Image", m_picture="marker_target", m_color=[1, 0.25, 0.2, 0.95])
+    root.comp("Image", m_picture="target_marker", m_color=[1, 0.25, 0.2, 0.95])
     root.comp("TargetMarker")
     return root

@@ -65,8 +65,8 @@ def listener(target_path, component, method, argument=None):
     return l
 
 
-def button(parent, name, label="", on_click=(), picture="ui_button", pressed="ui_button_pressed",
-           disabled="ui_button_disabled", color=WHITE, font=26, label_color=WHITE, active=True, **r):
+def button(parent, name, label="", on_click=(), picture="button_rect", pressed="button_rect_pressed",
+           disabled="button_rect_disabled", color=WHITE, font=26, label_color=WHITE, active=True, **r):
     o = node(parent, name, active, **r)
     o.comp("Image", m_picture=picture, m_color=color, m_raycastTarget=True)
     o.comp("Button", m_normalPicture=picture, m_pressedPicture=pressed, m_disabledPicture=disabled,
@@ -78,12 +78,12 @@ def button(parent, name, label="", on_click=(), picture="ui_button", pressed="ui
 
 def slider(parent, name, lo, hi, value, on_change=(), whole=False, vertical=False, active=True, **r):
     o = node(parent, name, active, **r)
-    image(o, "Background", "ui_slider_track", [1, 1, 1, 0.9], amin=(0, 0), amax=(1, 1), size=(0, 0))
+    image(o, "Background", "", [0.1, 0.12, 0.15, 0.8], amin=(0, 0), amax=(1, 1), size=(0, 0))
     area = stretch(o, "Fill Area")
     fill = image(area, "Fill", "", ACCENT, amin=(0, 0), amax=(0, 1) if not vertical else (1, 0), size=(0, 0),
                  pivot=(0, 0))
     handle_area = stretch(o, "Handle Slide Area")
-    handle = image(handle_area, "Handle", "ui_slider_knob", WHITE, size=(44, 44))
+    handle = image(handle_area, "Handle", "button_round", WHITE, size=(44, 44))
     o.comp("Slider", m_minValue=lo, m_maxValue=hi, m_value=value, m_wholeNumbers=whole,
            m_direction="BottomToTop" if vertical else "LeftToRight",
            m_fillRect=fill.path, m_handleRect=handle.path, m_onValueChanged=list(on_change))

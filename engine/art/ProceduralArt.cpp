@@ -1,0 +1,19 @@
+#include "engine/art/ProceduralArt.h"
+
+#include "engine/art/CarArt.h"
+#include "engine/art/PersonArt.h"
+#include "engine/art/PictureArt.h"
+#include "engine/art/RifleArt.h"
+
+namespace engine {
+
+void RegisterProceduralArt() {
+    RegisterPersonMeshes();
+    RegisterPersonAnimations();
+    RegisterCarMeshes();
+    RegisterRifleMeshes();
+    RegisterRifleAnimations();
+    RegisterPictures();
+}
+
+} // namespace engine

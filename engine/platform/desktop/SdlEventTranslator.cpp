@@ -1,0 +1,125 @@
+#include "engine/platform/desktop/SdlEventTranslator.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+KeyCode KeyFromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return KeyCode(int(KeyCode::A) + int(key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + int(key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return KeyCode(int(KeyCode::F1) + int(key - SDLK_F1));
+    switch (key) {
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_RETURN:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    case SDLK_KP_ENTER:
+        return KeyCode::KeypadEnter;
+    default:
+        return KeyCode::None;
+    }
+}
+
+void SdlEventTranslator::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+    if (windowWidth > 0 && windowHeight > 0) {
+        m_windowW = windowWidth;
+        m_windowH = windowHeight;
+    }
+    if (drawableWidth > 0 && drawableHeight > 0) {
+        m_drawableW = drawableWidth;
+        m_drawableH = drawableHeight;
+    }
+}
+
+Vec2 SdlEventTranslator::ToScreen(int x, int y) const {
+    // SDL counts points from the top-left; the game counts pixels from the bottom-left.
+    const float sx = float(m_drawableW) / float(m_windowW), sy = float(m_drawableH) / float(m_windowH);
+    return {float(x) * sx, float(m_drawableH) - float(y) * sy};
+}
+
+bool SdlEventTranslator::Translate(const SDL_Event& e, InputSystem* input) {
+    switch (e.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            m_quit = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: {
+            // Without a window to ask, the event's size is both the window and the pixel size.
+            int dw = e.window.data1, dh = e.window.data2;
+            if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) SDL_GL_GetDrawableSize(w, &dw, &dh);
+            SetSizes(e.window.data1, e.window.data2, dw, dh);
+            Screen::SetSize(m_drawableW, m_drawableH);
+            if (input) input->SetScreenSize(m_drawableW, m_drawableH);
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (input) input->ReleaseAll();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (input && !e.key.repeat) {
+            const KeyCode key = KeyFromSdl(e.key.keysym.sym);
+            if (key != KeyCode::None) input->QueueKey(key, e.type == SDL_KEYDOWN);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (input) input->QueueText(e.text.text);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        int button = -1;
+        if (e.button.button == SDL_BUTTON_LEFT) button = 0;
+        if (e.button.button == SDL_BUTTON_RIGHT) button = 1;
+        if (e.button.button == SDL_BUTTON_MIDDLE) button = 2;
+        if (input && button >= 0)
+            input->QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y));
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (input) input->QueueMouseMotion(ToScreen(e.motion.x, e.motion.y));
+        break;
+    default:
+        break;
+    }
+    return !m_quit;
+}
+
+} // namespace engine
