@@ -9,6 +9,8 @@
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "game/level/CanvasControls.h"
+#include "game/level/Levels.h"
+#include "game/state/SavedState.h"
 
 namespace sniper {
 namespace {
@@ -37,6 +39,9 @@ int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int start
     overlay.SetRenderSystem(render);
     overlay.AddCounter("objects", [&engine] { return double(engine.activeScene().objectCount()); });
 
+    // Starting straight in a play scene skips the menu, which writes the first-run settings
+    // (sensitivity, layout, volume) until the player has saved a name: write them as it would.
+    if (startScene != game::kMenuScene) game::SavedState::WriteFirstRunDefaults();
     if (!engine.LoadSceneNow(startScene)) return 1;
     while (window.PumpEvents()) {
         const double dt = window.FrameSeconds();

@@ -15,6 +15,8 @@ ENGINE_DEFINE_COMPONENT(SceneLauncher, engine::Component) {
     b.Method("PlayEndless", &SceneLauncher::PlayEndless);
 }
 
+void SceneLauncher::Start() { SavedState::WriteFirstRunDefaults(); }
+
 void SceneLauncher::PlayTraining() {
     engine::PlayerPrefs::SetInt(SavedKeys::CurrentLevel, 0);
     engine::Engine::Current().LoadScene(kTrainingScene);

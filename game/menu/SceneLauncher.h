@@ -14,6 +14,10 @@ public:
     void PlayMissions();
     /// Endless: "CurrentLevel" is left as stored.
     void PlayEndless();
+
+protected:
+    /// Writes the first-run defaults while no name has been saved, as the menu does at each start.
+    void Start() override;
 };
 
 } // namespace game
