@@ -4,8 +4,8 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/FieldAccess.h"
-#include "engine/art/ProceduralArt.h"
 #include "engine/app/ScenarioRunner.h"
+#include "engine/art/ProceduralArt.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -56,7 +56,8 @@ public:
         for (const engine::UiDrawCommand& c : m_list.commands) {
             if (c.kind == engine::UiDrawCommand::Kind::Text) {
                 for (const engine::TextRun& run : c.runs)
-                    ui->OverlayLabel(c.rect, run.text, c.fontSize, run.color, engine::TextAnchor::MiddleCenter);
+                    ui->OverlayLabel(c.rect, run.text, c.fontSize, run.color,
+                                     engine::TextAnchor::MiddleCenter);
             } else {
                 ui->OverlayBox(c.rect, c.color);
             }
@@ -68,8 +69,9 @@ private:
     engine::UiDrawList m_list;
 };
 
-template <class T> T* ControlAt(engine::ScenarioRunner& runner, engine::ScenarioRunner::StepContext& s,
-                                 const char* verb, std::string& error) {
+template <class T>
+T* ControlAt(engine::ScenarioRunner& runner, engine::ScenarioRunner::StepContext& s, const char* verb,
+             std::string& error) {
     const engine::Value* path = s.Get(verb);
     if (!path || path->GetKind() != engine::Value::Kind::Text) {
         error = std::string(verb) + " needs a field path";
@@ -131,10 +133,13 @@ bool QueueScriptedTouch(engine::InputSystem& input, const engine::Value& t, std:
     const engine::Value* id = r.Find("id");
     const engine::Value* phase = r.Find("phase");
     engine::Vec2 pos{0}, delta{0};
-    if (!id || id->GetKind() != engine::Value::Kind::Int) return error = "a touch needs an integer \"id\"", false;
-    if (!phase || phase->GetKind() != engine::Value::Kind::Text) return error = "a touch needs a \"phase\"", false;
+    if (!id || id->GetKind() != engine::Value::Kind::Int)
+        return error = "a touch needs an integer \"id\"", false;
+    if (!phase || phase->GetKind() != engine::Value::Kind::Text)
+        return error = "a touch needs a \"phase\"", false;
     if (!ReadVec2(r.Find("pos"), pos)) return error = "a touch needs \"pos\": [x, y]", false;
-    if (r.Find("delta") && !ReadVec2(r.Find("delta"), delta)) return error = "\"delta\" must be [dx, dy]", false;
+    if (r.Find("delta") && !ReadVec2(r.Find("delta"), delta))
+        return error = "\"delta\" must be [dx, dy]", false;
     const int finger = int(id->AsInt());
     const std::string& p = phase->AsText();
     bool down = false;
@@ -227,7 +232,8 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<AdvertOverlay>(ads);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
     render.SetDrawEveryFrame(window || options.drawEveryFrame);
-    if (auto* ui = engine.GetSystem<engine::UiSystem>()) render.SetUiLists(&ui->DrawList(), &ui->OverlayList());
+    if (auto* ui = engine.GetSystem<engine::UiSystem>())
+        render.SetUiLists(&ui->DrawList(), &ui->OverlayList());
 }
 
 void WireScenarioVerbs(engine::ScenarioRunner& runner) {
@@ -251,13 +257,16 @@ void WireScenarioVerbs(engine::ScenarioRunner& runner) {
         auto* field = ControlAt<engine::InputField>(runner, s, "type", error);
         const engine::Value* text = s.Get("text");
         if (!field) return false;
-        if (!text || text->GetKind() != engine::Value::Kind::Text) return error = "type needs a \"text\"", false;
-        if (!field->TypeText(text->AsText())) return error = "the text field is not active and interactable", false;
+        if (!text || text->GetKind() != engine::Value::Kind::Text)
+            return error = "type needs a \"text\"", false;
+        if (!field->TypeText(text->AsText()))
+            return error = "the text field is not active and interactable", false;
         return true;
     });
     runner.RegisterVerb("key", [](Step& s, std::string& error) {
         const engine::Value* name = s.Get("key");
-        if (!name || name->GetKind() != engine::Value::Kind::Text) return error = "key needs a key name", false;
+        if (!name || name->GetKind() != engine::Value::Kind::Text)
+            return error = "key needs a key name", false;
         engine::KeyCode key = engine::KeyCodeFromName(name->AsText());
         if (key == engine::KeyCode::None) return error = "unknown key " + name->AsText(), false;
         double hold = 0;
@@ -280,7 +289,8 @@ void WireScenarioVerbs(engine::ScenarioRunner& runner) {
     });
     runner.RegisterVerb("screenshot", [&runner](Step& s, std::string& error) {
         const engine::Value* path = s.Get("screenshot");
-        if (!path || path->GetKind() != engine::Value::Kind::Text) return error = "screenshot needs a path", false;
+        if (!path || path->GetKind() != engine::Value::Kind::Text)
+            return error = "screenshot needs a path", false;
         auto* render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
         if (!render || !render->hasContext()) return error = "no rendering on this machine", false;
         double factor = 1;

@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include "engine/render/GlContext.h"
+#include <string>
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class ScenarioRunner;
 namespace sniper {
 
 struct ServiceOptions {
-    bool render = true;       ///< make a headless GL context (screenshots)
+    bool render = true;          ///< make a headless GL context (screenshots)
     bool drawEveryFrame = false; ///< headless: draw only frames that are captured
     int width = 1280, height = 720;
     std::string assetFolder; ///< its animations/*.json are loaded into the animation library

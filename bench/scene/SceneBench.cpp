@@ -45,8 +45,10 @@ void BM_SimulatedFrame(benchmark::State& state) {
         state.SkipWithError("scene did not load");
         return;
     }
-    for (int i = 0; i < 120; ++i) w.engine->Frame(1.0 / 60); // past the start-up delays
-    for (auto _ : state) w.engine->Frame(1.0 / 60);
+    for (int i = 0; i < 120; ++i)
+        w.engine->Frame(1.0 / 60); // past the start-up delays
+    for (auto _ : state)
+        w.engine->Frame(1.0 / 60);
     state.counters["objects"] = double(w.engine->activeScene().objectCount());
 }
 BENCHMARK(BM_SimulatedFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
@@ -58,9 +60,11 @@ void BM_DrawnFrame(benchmark::State& state) {
         state.SkipWithError("scene did not load");
         return;
     }
-    for (int i = 0; i < 30; ++i) w.engine->Frame(1.0 / 60);
+    for (int i = 0; i < 30; ++i)
+        w.engine->Frame(1.0 / 60);
     auto* render = w.engine->GetSystem<engine::RenderSystem>();
-    for (auto _ : state) w.engine->Frame(1.0 / 60);
+    for (auto _ : state)
+        w.engine->Frame(1.0 / 60);
     if (render) {
         state.counters["draw_calls"] = double(render->stats().drawCalls);
         state.counters["triangles"] = double(render->stats().triangles);

@@ -21,7 +21,9 @@ const TypeInfo& Component::StaticType() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
+Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (m_enabled == value) return;
@@ -57,13 +59,25 @@ void Component::InvokeRepeating(const std::string& method, float delay, float ra
     Engine::Current().ScheduleInvoke(*this, method, delay, rate);
 }
 
-void Component::CancelInvoke(const std::string& method) { Engine::Current().CancelInvokes(Id(), &method); }
-void Component::CancelInvoke() { Engine::Current().CancelInvokes(Id(), nullptr); }
-bool Component::IsInvoking(const std::string& method) const { return Engine::Current().HasInvoke(Id(), method); }
+void Component::CancelInvoke(const std::string& method) {
+    Engine::Current().CancelInvokes(Id(), &method);
+}
+void Component::CancelInvoke() {
+    Engine::Current().CancelInvokes(Id(), nullptr);
+}
+bool Component::IsInvoking(const std::string& method) const {
+    return Engine::Current().HasInvoke(Id(), method);
+}
 
-RoutineHandle Component::StartCoroutine(Routine routine) { return Engine::Current().StartRoutine(*this, std::move(routine)); }
-void Component::StopCoroutine(RoutineHandle routine) { Engine::Current().StopRoutine(routine); }
-void Component::StopAllCoroutines() { Engine::Current().StopRoutinesOf(Id()); }
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return Engine::Current().StartRoutine(*this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineHandle routine) {
+    Engine::Current().StopRoutine(routine);
+}
+void Component::StopAllCoroutines() {
+    Engine::Current().StopRoutinesOf(Id());
+}
 
 bool Component::CallMethod(const std::string& method, const Args& args) {
     const MethodInfo* m = Type().FindMethod(method);

@@ -13,7 +13,8 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine()
-    : m_scene(std::make_unique<Scene>("", -1)), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+    : m_scene(std::make_unique<Scene>("", -1)),
+      m_persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       m_templates(std::make_unique<Scene>("Templates", -1)) {
     assert(!g_current && "only one engine at a time");
     g_current = this;
@@ -23,10 +24,12 @@ Engine::Engine()
 
 Engine::~Engine() {
     // Components may still reach for the engine while they are torn down.
-    for (auto& s : m_systems) s->SceneUnloading(*m_scene);
+    for (auto& s : m_systems)
+        s->SceneUnloading(*m_scene);
     for (Routine::Handle h : [&] {
              std::vector<Routine::Handle> hs;
-             for (auto& r : m_routines) hs.push_back(r.handle);
+             for (auto& r : m_routines)
+                 hs.push_back(r.handle);
              return hs;
          }())
         h.destroy();
@@ -43,7 +46,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame
@@ -59,7 +64,8 @@ void Engine::Frame(double realSeconds) {
     c.frameCount++;
 
     // 1. Input and other device reads.
-    for (auto& s : m_systems) s->BeginFrame();
+    for (auto& s : m_systems)
+        s->BeginFrame();
 
     // 2. Components enabled since the last frame start before any per-frame or per-step call.
     RunPendingStarts();
@@ -72,14 +78,17 @@ void Engine::Frame(double realSeconds) {
         c.fixedTime += c.fixedDeltaTime;
         m_frameList = AllComponents();
         for (Component* comp : m_frameList)
-            if (comp->m_started && !comp->m_gameObject->m_destroying && comp->isActiveAndEnabled()) comp->FixedUpdate();
-        for (auto& s : m_systems) s->FixedStep(c.fixedDeltaTime);
+            if (comp->m_started && !comp->m_gameObject->m_destroying && comp->isActiveAndEnabled())
+                comp->FixedUpdate();
+        for (auto& s : m_systems)
+            s->FixedStep(c.fixedDeltaTime);
         c.inFixedStep = false;
         c.accumulator -= c.fixedDeltaTime;
         m_lastFixedSteps++;
     }
     // A frame too long for the cap drops the backlog rather than catching up forever.
-    if (m_lastFixedSteps == m_maxFixedSteps) c.accumulator = std::min(c.accumulator, double(c.fixedDeltaTime));
+    if (m_lastFixedSteps == m_maxFixedSteps)
+        c.accumulator = std::min(c.accumulator, double(c.fixedDeltaTime));
 
     // 4. Components created during the physics steps.
     RunPendingStarts();
@@ -87,23 +96,28 @@ void Engine::Frame(double realSeconds) {
     // 5. Per-frame calls.
     m_frameList = AllComponents();
     for (Component* comp : m_frameList)
-        if (comp->m_started && !comp->m_gameObject->m_destroying && comp->isActiveAndEnabled()) comp->Update();
+        if (comp->m_started && !comp->m_gameObject->m_destroying && comp->isActiveAndEnabled())
+            comp->Update();
 
     // 6. Delayed calls and routines that are due.
     RunDueInvokes();
     ResumeRoutines(false);
 
     // 7. Animation, navigation.
-    for (auto& s : m_systems) s->AfterUpdate();
+    for (auto& s : m_systems)
+        s->AfterUpdate();
 
     // 8. Late per-frame calls.
     m_frameList = AllComponents();
     for (Component* comp : m_frameList)
-        if (comp->m_started && !comp->m_gameObject->m_destroying && comp->isActiveAndEnabled()) comp->LateUpdate();
-    for (auto& s : m_systems) s->LateFrame();
+        if (comp->m_started && !comp->m_gameObject->m_destroying && comp->isActiveAndEnabled())
+            comp->LateUpdate();
+    for (auto& s : m_systems)
+        s->LateFrame();
 
     // 9. Rendering: cameras, UI, overlay.
-    for (auto& s : m_systems) s->Render();
+    for (auto& s : m_systems)
+        s->Render();
 
     // 10. End-of-frame routines.
     ResumeRoutines(true);
@@ -118,7 +132,8 @@ void Engine::Frame(double realSeconds) {
         if (auto* g = dynamic_cast<GameObject*>(Object::Resolve(r.object))) Destroy(g);
     }
     RunRemovals();
-    for (auto& s : m_systems) s->EndFrame();
+    for (auto& s : m_systems)
+        s->EndFrame();
 
     // 12. Scene switch.
     SwitchSceneIfRequested();
@@ -153,7 +168,9 @@ void Engine::DeactivateComponent(Component& c) {
     if (c.m_awoken) c.SyncEnabledState();
 }
 
-void Engine::ScheduleStart(Component& c) { m_pendingStarts.push_back(c.Id()); }
+void Engine::ScheduleStart(Component& c) {
+    m_pendingStarts.push_back(c.Id());
+}
 
 void Engine::RunPendingStarts() {
     // A Start may enable or create more components; they start in the same pass.
@@ -244,7 +261,9 @@ bool Engine::HasInvoke(ObjectId owner, const std::string& method) const {
     return false;
 }
 
-void Engine::DropInvokesOf(ObjectId owner) { CancelInvokes(owner, nullptr); }
+void Engine::DropInvokesOf(ObjectId owner) {
+    CancelInvokes(owner, nullptr);
+}
 
 void Engine::RunDueInvokes() {
     const uint64_t lastSeq = m_invokeSeq; // calls scheduled while running wait for the next frame
@@ -339,8 +358,9 @@ void Engine::CompactRoutines() {
             r.handle.destroy();
             r.handle = {};
         }
-    m_routines.erase(std::remove_if(m_routines.begin(), m_routines.end(), [](const RoutineEntry& r) { return !r.handle; }),
-                     m_routines.end());
+    m_routines.erase(
+        std::remove_if(m_routines.begin(), m_routines.end(), [](const RoutineEntry& r) { return !r.handle; }),
+        m_routines.end());
 }
 
 void Engine::ResumeRoutines(bool endOfFrame) {
@@ -357,11 +377,21 @@ void Engine::ResumeRoutines(bool endOfFrame) {
         bool due = false;
         switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: due = !endOfFrame && m_clock.frameCount > r.setFrame; break;
-        case RoutineWait::Kind::EndOfFrame: due = endOfFrame; break;
-        case RoutineWait::Kind::GameSeconds: due = !endOfFrame && m_clock.time >= w.until; break;
-        case RoutineWait::Kind::RealSeconds: due = !endOfFrame && m_clock.unscaledTime >= w.until; break;
-        case RoutineWait::Kind::Condition: due = !endOfFrame && (!w.condition || w.condition()); break;
+        case RoutineWait::Kind::NextFrame:
+            due = !endOfFrame && m_clock.frameCount > r.setFrame;
+            break;
+        case RoutineWait::Kind::EndOfFrame:
+            due = endOfFrame;
+            break;
+        case RoutineWait::Kind::GameSeconds:
+            due = !endOfFrame && m_clock.time >= w.until;
+            break;
+        case RoutineWait::Kind::RealSeconds:
+            due = !endOfFrame && m_clock.unscaledTime >= w.until;
+            break;
+        case RoutineWait::Kind::Condition:
+            due = !endOfFrame && (!w.condition || w.condition());
+            break;
         }
         if (!due) continue;
         // Copy out: resuming may start routines and grow the list.
@@ -398,12 +428,15 @@ void Remap(Value& v, const CopyMap& map) {
         break;
     }
     case Value::Kind::List:
-        for (Value& e : v.AsList()) Remap(e, map);
+        for (Value& e : v.AsList())
+            Remap(e, map);
         break;
     case Value::Kind::Record:
-        for (Value& e : v.AsRecord().values) Remap(e, map);
+        for (Value& e : v.AsRecord().values)
+            Remap(e, map);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -423,7 +456,8 @@ GameObject* CopyTree(const GameObject& src, Scene& scene, Transform* parent, Cop
         map.components.emplace_back(c.get(), copy.get());
         dst->AddComponent(std::move(copy));
     }
-    for (Transform* child : src.transform().children()) CopyTree(child->gameObject(), scene, &dst->transform(), map);
+    for (Transform* child : src.transform().children())
+        CopyTree(child->gameObject(), scene, &dst->transform(), map);
     return dst;
 }
 } // namespace
@@ -452,7 +486,8 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
             Remap(v, map);
             std::string error;
             if (!f.set(to, v, error))
-                Log::Warning(Str("copy of ", original.name(), ": ", from->Type().Name(), ".", f.name, ": ", error));
+                Log::Warning(
+                    Str("copy of ", original.name(), ": ", from->Type().Name(), ".", f.name, ": ", error));
         }
     }
     if (original.transform().parent() == nullptr) root->SetName(original.name() + "(Clone)");
@@ -488,7 +523,8 @@ void Engine::Destroy(GameObject* object) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->m_destroying = true;
-        for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+        for (Transform* c : g->transform().children())
+            stack.push_back(&c->gameObject());
     }
     m_removals.push_back(object->Id());
 }
@@ -519,11 +555,13 @@ void Engine::RemoveObjectNow(GameObject* object) {
         GameObject* g = stack.back();
         stack.pop_back();
         subtree.push_back(g);
-        for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+        for (Transform* c : g->transform().children())
+            stack.push_back(&c->gameObject());
     }
     std::vector<Handle<Component>> comps;
     for (GameObject* g : subtree)
-        for (auto& c : g->m_components) comps.emplace_back(c.get());
+        for (auto& c : g->m_components)
+            comps.emplace_back(c.get());
     for (auto& h : comps)
         if (Component* c = h.Get(); c && c->m_enabledCalled) {
             c->m_enabledCalled = false;
@@ -536,7 +574,8 @@ void Engine::RemoveObjectNow(GameObject* object) {
             DropInvokesOf(c->Id());
             StopRoutinesOf(c->Id());
         }
-    for (GameObject* g : subtree) m_removalDue.erase(g->Id());
+    for (GameObject* g : subtree)
+        m_removalDue.erase(g->Id());
     Scene* scene = object->scene();
     object->transform().DetachFromParentList();
     object->transform().m_parent = nullptr;
@@ -592,7 +631,8 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
             if (!g->activeInHierarchy()) continue;
             if (g->name() == nameOrPath) return g;
             auto& ch = g->transform().children();
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back(&(*it)->gameObject());
         }
     }
     return nullptr;
@@ -608,7 +648,8 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
             if (!g->activeInHierarchy()) continue;
             if (g->tag() == tag) out.push_back(g);
             auto& ch = g->transform().children();
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back(&(*it)->gameObject());
         }
     }
     return out;
@@ -618,7 +659,9 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 // Scenes
 // ---------------------------------------------------------------------------------------------
 
-void Engine::SetSceneList(std::vector<SceneEntry> scenes) { m_sceneList = std::move(scenes); }
+void Engine::SetSceneList(std::vector<SceneEntry> scenes) {
+    m_sceneList = std::move(scenes);
+}
 
 int Engine::FindSceneIndex(std::string_view name) const {
     for (size_t i = 0; i < m_sceneList.size(); ++i)
@@ -652,7 +695,8 @@ void Engine::SwitchSceneIfRequested() {
 }
 
 void Engine::UnloadCurrentScene() {
-    for (auto& s : m_systems) s->SceneUnloading(*m_scene);
+    for (auto& s : m_systems)
+        s->SceneUnloading(*m_scene);
     std::vector<GameObject*> roots = m_scene->roots();
     for (GameObject* root : roots) {
         if (root->m_survivesLoad) {
@@ -668,7 +712,8 @@ void Engine::UnloadCurrentScene() {
 void Engine::MakeLive(Scene& scene) {
     scene.m_live = true;
     std::vector<GameObject*> roots = scene.roots();
-    for (GameObject* root : roots) root->RefreshActive();
+    for (GameObject* root : roots)
+        root->RefreshActive();
 }
 
 bool Engine::LoadSceneNow(int index) {

@@ -161,7 +161,8 @@ private:
         ObjectId object;
         bool operator>(const DelayedRemoval& o) const { return due > o.due; }
     };
-    std::priority_queue<DelayedRemoval, std::vector<DelayedRemoval>, std::greater<DelayedRemoval>> m_delayedRemovals;
+    std::priority_queue<DelayedRemoval, std::vector<DelayedRemoval>, std::greater<DelayedRemoval>>
+        m_delayedRemovals;
     std::unordered_map<ObjectId, double, ObjectIdHash> m_removalDue;
 
     std::vector<ObjectId> m_removals;          ///< objects marked this frame
@@ -218,11 +219,18 @@ private:
 inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr) {
     return Engine::Current().Instantiate(original, parent);
 }
-inline GameObject* Instantiate(const GameObject& original, const Vec3& p, const Quat& q, Transform* parent = nullptr) {
+inline GameObject* Instantiate(const GameObject& original, const Vec3& p, const Quat& q,
+                               Transform* parent = nullptr) {
     return Engine::Current().Instantiate(original, p, q, parent);
 }
-inline void Destroy(GameObject* object) { Engine::Current().Destroy(object); }
-inline void Destroy(GameObject* object, float delay) { Engine::Current().Destroy(object, delay); }
-inline void Destroy(Component* component) { Engine::Current().Destroy(component); }
+inline void Destroy(GameObject* object) {
+    Engine::Current().Destroy(object);
+}
+inline void Destroy(GameObject* object, float delay) {
+    Engine::Current().Destroy(object, delay);
+}
+inline void Destroy(Component* component) {
+    Engine::Current().Destroy(component);
+}
 
 } // namespace engine

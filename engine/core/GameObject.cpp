@@ -41,11 +41,13 @@ void GameObject::RefreshActive() {
             if (!m_activeInHierarchy) return; // a component switched its own object off
         }
     } else {
-        for (size_t i = 0; i < m_components.size(); ++i) Engine::Current().DeactivateComponent(*m_components[i]);
+        for (size_t i = 0; i < m_components.size(); ++i)
+            Engine::Current().DeactivateComponent(*m_components[i]);
         Engine::Current().StopRoutinesOfObject(Id());
     }
     std::vector<Transform*> children = m_transform.children();
-    for (Transform* child : children) child->gameObject().RefreshActive();
+    for (Transform* child : children)
+        child->gameObject().RefreshActive();
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -79,7 +81,8 @@ void GameObject::SendMessage(const std::string& method, const Args& args) {
 
 void GameObject::SendMessageUpwards(const std::string& method, const Args& args) {
     std::vector<Handle<GameObject>> chain;
-    for (Transform* t = &m_transform; t; t = t->parent()) chain.emplace_back(&t->gameObject());
+    for (Transform* t = &m_transform; t; t = t->parent())
+        chain.emplace_back(&t->gameObject());
     for (auto& h : chain)
         if (GameObject* g = h.Get()) g->SendMessage(method, args);
 }
@@ -110,7 +113,8 @@ void GameObject::MoveToScene(Scene* target) {
         GameObject* g = stack.back();
         stack.pop_back();
         subtree.push_back(g);
-        for (Transform* c : g->m_transform.children()) stack.push_back(&c->gameObject());
+        for (Transform* c : g->m_transform.children())
+            stack.push_back(&c->gameObject());
     }
     for (GameObject* g : subtree) {
         Scene* from = g->m_scene;

@@ -26,10 +26,14 @@ LogState& State() {
 }
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Debug:
+        return spdlog::level::debug;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -43,7 +47,8 @@ void Log::Write(LogLevel level, std::string_view line) {
         sinks = s.sinks;
     }
     if (level >= s.console) s.logger->log(ToSpd(level), "{}", line);
-    for (auto& [token, sink] : sinks) sink(level, line);
+    for (auto& [token, sink] : sinks)
+        sink(level, line);
 }
 
 int Log::AddSink(Sink sink) {
@@ -60,6 +65,8 @@ void Log::RemoveSink(int token) {
     s.sinks.erase(token);
 }
 
-void Log::SetConsoleLevel(LogLevel minimum) { State().console = minimum; }
+void Log::SetConsoleLevel(LogLevel minimum) {
+    State().console = minimum;
+}
 
 } // namespace engine

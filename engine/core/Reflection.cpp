@@ -46,13 +46,15 @@ bool ReadNumberList(const Value& v, float* out, int count, std::string& error) {
             return false;
         }
     }
-    for (int i = 0; i < count; ++i) out[i] = tmp[i];
+    for (int i = 0; i < count; ++i)
+        out[i] = tmp[i];
     return true;
 }
 
 Value MakeNumberList(const float* in, int count) {
     Value::List l;
-    for (int i = 0; i < count; ++i) l.push_back(Value(in[i]));
+    for (int i = 0; i < count; ++i)
+        l.push_back(Value(in[i]));
     return Value(std::move(l));
 }
 
@@ -73,7 +75,9 @@ bool CheckRef(const Value& v, ObjectId& id, std::string& error) {
     return true;
 }
 
-Object* ResolveRef(ObjectId id) { return Object::Resolve(id); }
+Object* ResolveRef(ObjectId id) {
+    return Object::Resolve(id);
+}
 
 void PrefixIndex(std::string& error, size_t index) {
     char prefix[32];
@@ -83,10 +87,10 @@ void PrefixIndex(std::string& error, size_t index) {
 
 } // namespace detail
 
-#define SIMPLE_DESC(T, KIND, NAME)                                                                         \
-    const TypeDesc& Codec<T>::Desc() {                                                                     \
-        static const TypeDesc d{KIND, NAME};                                                               \
-        return d;                                                                                          \
+#define SIMPLE_DESC(T, KIND, NAME)                                                                           \
+    const TypeDesc& Codec<T>::Desc() {                                                                       \
+        static const TypeDesc d{KIND, NAME};                                                                 \
+        return d;                                                                                            \
     }
 SIMPLE_DESC(bool, FieldKind::Bool, "bool")
 SIMPLE_DESC(int, FieldKind::Int, "int")
@@ -126,7 +130,8 @@ bool Codec<int>::From(int& out, const Value& v, std::string& error) {
         out = int(v.AsInt());
         return true;
     }
-    if (v.GetKind() == Value::Kind::Float && (d = v.AsNumber(), std::floor(d) == d) && std::fabs(d) < 2147483647.0) {
+    if (v.GetKind() == Value::Kind::Float && (d = v.AsNumber(), std::floor(d) == d) &&
+        std::fabs(d) < 2147483647.0) {
         out = int(d);
         return true;
     }
@@ -228,7 +233,9 @@ std::map<std::string, const TypeInfo*, std::less<>>& Types() {
 }
 } // namespace
 
-void TypeRegistry::Register(const TypeInfo& type) { Types()[type.Name()] = &type; }
+void TypeRegistry::Register(const TypeInfo& type) {
+    Types()[type.Name()] = &type;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto it = Types().find(name);
@@ -237,7 +244,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> out;
-    for (auto& [name, t] : Types()) out.push_back(t);
+    for (auto& [name, t] : Types())
+        out.push_back(t);
     return out;
 }
 

@@ -25,7 +25,22 @@ class GameObject;
 class TypeInfo;
 struct RecordInfo;
 
-enum class FieldKind { Bool, Int, Float, Text, Vec2, Vec3, Vec4, Quat, Color, Enum, List, Record, ObjectRef, ComponentRef };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Text,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Enum,
+    List,
+    Record,
+    ObjectRef,
+    ComponentRef
+};
 
 struct EnumEntry {
     const char* name;
@@ -113,17 +128,23 @@ template <> struct Codec<std::string> {
 template <> struct Codec<Vec2> {
     static const TypeDesc& Desc();
     static Value To(const Vec2& v) { return detail::MakeNumberList(&v.x, 2); }
-    static bool From(Vec2& out, const Value& v, std::string& e) { return detail::ReadNumberList(v, &out.x, 2, e); }
+    static bool From(Vec2& out, const Value& v, std::string& e) {
+        return detail::ReadNumberList(v, &out.x, 2, e);
+    }
 };
 template <> struct Codec<Vec3> {
     static const TypeDesc& Desc();
     static Value To(const Vec3& v) { return detail::MakeNumberList(&v.x, 3); }
-    static bool From(Vec3& out, const Value& v, std::string& e) { return detail::ReadNumberList(v, &out.x, 3, e); }
+    static bool From(Vec3& out, const Value& v, std::string& e) {
+        return detail::ReadNumberList(v, &out.x, 3, e);
+    }
 };
 template <> struct Codec<Vec4> {
     static const TypeDesc& Desc();
     static Value To(const Vec4& v) { return detail::MakeNumberList(&v.x, 4); }
-    static bool From(Vec4& out, const Value& v, std::string& e) { return detail::ReadNumberList(v, &out.x, 4, e); }
+    static bool From(Vec4& out, const Value& v, std::string& e) {
+        return detail::ReadNumberList(v, &out.x, 4, e);
+    }
 };
 /// Rotations travel as x, y, z, w.
 template <> struct Codec<Quat> {
@@ -134,14 +155,17 @@ template <> struct Codec<Quat> {
 template <> struct Codec<Color> {
     static const TypeDesc& Desc();
     static Value To(const Color& c) { return detail::MakeNumberList(&c.r, 4); }
-    static bool From(Color& out, const Value& v, std::string& e) { return detail::ReadNumberList(v, &out.r, 4, e); }
+    static bool From(Color& out, const Value& v, std::string& e) {
+        return detail::ReadNumberList(v, &out.r, 4, e);
+    }
 };
 
 /// Enums declare their names with a free function found by lookup next to the enum:
 ///   std::span<const engine::EnumEntry> EnumEntries(LevelsType*);
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const TypeDesc& Desc() {
-        static const TypeDesc d{FieldKind::Enum, "enum", nullptr, nullptr, EnumEntries(static_cast<E*>(nullptr))};
+        static const TypeDesc d{FieldKind::Enum, "enum", nullptr, nullptr,
+                                EnumEntries(static_cast<E*>(nullptr))};
         return d;
     }
     static Value To(const E& v) { return Value(int(v)); }
@@ -171,7 +195,8 @@ template <class T> struct Codec<std::vector<T>> {
     static Value To(const std::vector<T>& list) {
         Value::List out;
         out.reserve(list.size());
-        for (const T& item : list) out.push_back(Codec<T>::To(item));
+        for (const T& item : list)
+            out.push_back(Codec<T>::To(item));
         return Value(std::move(out));
     }
     static bool From(std::vector<T>& out, const Value& v, std::string& error) {
@@ -198,7 +223,9 @@ template <class T> struct Codec<std::vector<T>> {
 template <class T, class Root> class FieldBuilder;
 
 template <class T>
-concept DescribedRecord = requires(FieldBuilder<T, T>& b) { T::Describe(b); };
+concept DescribedRecord = requires(FieldBuilder<T, T>& b) {
+    T::Describe(b);
+};
 
 /// Records: structs with `static void Describe(engine::FieldBuilder<T, T>&)`.
 template <class T> struct Codec<T, std::enable_if_t<DescribedRecord<T>>> {
@@ -209,7 +236,8 @@ template <class T> struct Codec<T, std::enable_if_t<DescribedRecord<T>>> {
     }
     static Value To(const T& record) {
         Value::Record out;
-        for (const FieldInfo& f : Info().fields.fields) out.Set(f.name, f.get(&record));
+        for (const FieldInfo& f : Info().fields.fields)
+            out.Set(f.name, f.get(&record));
         return Value(std::move(out));
     }
     static bool From(T& out, const Value& v, std::string& error) {
@@ -244,8 +272,10 @@ template <> struct Codec<Handle<GameObject>> {
 
 template <class T> struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static const TypeDesc& Desc() {
-        static const TypeDesc d{FieldKind::ComponentRef, "reference", nullptr, nullptr, {},
-                                []() -> const TypeInfo* { return &T::StaticType(); }};
+        static const TypeDesc d{
+            FieldKind::ComponentRef, "reference", nullptr, nullptr, {}, []() -> const TypeInfo* {
+                return &T::StaticType();
+            }};
         return d;
     }
     static Value To(const Handle<T>& h) { return Value(RefValue{h.Get() ? h.Id() : ObjectId{}}); }
@@ -290,7 +320,8 @@ public:
 
     /// A field read and written through functions, for state that needs more than a store.
     template <class M>
-    FieldBuilder& Property(const char* name, M (*getter)(const T&), void (*setter)(T&, const M&), const char* doc = "") {
+    FieldBuilder& Property(const char* name, M (*getter)(const T&), void (*setter)(T&, const M&),
+                           const char* doc = "") {
         FieldInfo f;
         f.name = name;
         f.type = &Codec<M>::Desc();
@@ -426,8 +457,7 @@ template <class T> std::unique_ptr<Component> CreateComponent() {
         return std::make_unique<T>();
 }
 
-template <class T, class Base>
-TypeInfo MakeTypeInfo(const char* name, void (*describe)(TypeBuilder<T>&)) {
+template <class T, class Base> TypeInfo MakeTypeInfo(const char* name, void (*describe)(TypeBuilder<T>&)) {
     const TypeInfo* base = std::is_same_v<T, Base> ? nullptr : &Base::StaticType();
     TypeInfo info(name, base, std::is_abstract_v<T> ? nullptr : &CreateComponent<T>);
     if (base) {
@@ -441,28 +471,31 @@ TypeInfo MakeTypeInfo(const char* name, void (*describe)(TypeBuilder<T>&)) {
 } // namespace engine
 
 /// In a component class body: ENGINE_COMPONENT(LevelManager)
-#define ENGINE_COMPONENT(T)                                                                                \
-public:                                                                                                    \
-    static const ::engine::TypeInfo& StaticType();                                                        \
-    const ::engine::TypeInfo& Type() const override { return StaticType(); }                              \
-    friend void EngineDescribe(::engine::TypeBuilder<T>& b);                                              \
-                                                                                                           \
+#define ENGINE_COMPONENT(T)                                                                                  \
+public:                                                                                                      \
+    static const ::engine::TypeInfo& StaticType();                                                           \
+    const ::engine::TypeInfo& Type() const override {                                                        \
+        return StaticType();                                                                                 \
+    }                                                                                                        \
+    friend void EngineDescribe(::engine::TypeBuilder<T>& b);                                                 \
+                                                                                                             \
 private:
 
 /// In the class's source file, followed by the body that declares fields and methods on `b`.
 /// The class registers itself by name when its object file is linked in (game code is an object
 /// library for that reason); engine modules also offer explicit Register*Types() functions.
-///   ENGINE_DEFINE_COMPONENT(LevelManager, engine::Component) { b.Field("m_levels", &LevelManager::m_levels); }
-#define ENGINE_DEFINE_COMPONENT(T, BaseT)                                                                  \
-    void EngineDescribe(::engine::TypeBuilder<T>& b);                                                      \
-    [[maybe_unused]] static const ::engine::TypeInfo& s_engineRegistered_##T = T::StaticType();           \
-    const ::engine::TypeInfo& T::StaticType() {                                                            \
-        static const ::engine::TypeInfo& info = []() -> const ::engine::TypeInfo& {                       \
-            static const ::engine::TypeInfo made = ::engine::MakeTypeInfo<T, BaseT>(                       \
-                #T, static_cast<void (*)(::engine::TypeBuilder<T>&)>(&EngineDescribe));                    \
-            ::engine::TypeRegistry::Register(made);                                                        \
-            return made;                                                                                   \
-        }();                                                                                               \
-        return info;                                                                                       \
-    }                                                                                                      \
+///   ENGINE_DEFINE_COMPONENT(LevelManager, engine::Component) { b.Field("m_levels", &LevelManager::m_levels);
+///   }
+#define ENGINE_DEFINE_COMPONENT(T, BaseT)                                                                    \
+    void EngineDescribe(::engine::TypeBuilder<T>& b);                                                        \
+    [[maybe_unused]] static const ::engine::TypeInfo& s_engineRegistered_##T = T::StaticType();              \
+    const ::engine::TypeInfo& T::StaticType() {                                                              \
+        static const ::engine::TypeInfo& info = []() -> const ::engine::TypeInfo& {                          \
+            static const ::engine::TypeInfo made = ::engine::MakeTypeInfo<T, BaseT>(                         \
+                #T, static_cast<void (*)(::engine::TypeBuilder<T>&)>(&EngineDescribe));                      \
+            ::engine::TypeRegistry::Register(made);                                                          \
+            return made;                                                                                     \
+        }();                                                                                                 \
+        return info;                                                                                         \
+    }                                                                                                        \
     void EngineDescribe([[maybe_unused]] ::engine::TypeBuilder<T>& b)

@@ -15,8 +15,8 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { None, NextFrame, EndOfFrame, GameSeconds, RealSeconds, Condition };
     Kind kind = Kind::None;
-    double seconds = 0;           ///< for the timed waits: the duration asked for
-    double until = 0;             ///< absolute clock value at which it is due (filled by the scheduler)
+    double seconds = 0; ///< for the timed waits: the duration asked for
+    double until = 0;   ///< absolute clock value at which it is due (filled by the scheduler)
     std::function<bool()> condition;
 };
 
@@ -24,7 +24,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -67,13 +69,21 @@ struct WaitAwaiter {
 };
 
 /// Resumes in the next frame.
-inline WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame}}; }
+inline WaitAwaiter NextFrame() {
+    return {{RoutineWait::Kind::NextFrame}};
+}
 /// Resumes after rendering, at the end of this frame.
-inline WaitAwaiter WaitForEndOfFrame() { return {{RoutineWait::Kind::EndOfFrame}}; }
+inline WaitAwaiter WaitForEndOfFrame() {
+    return {{RoutineWait::Kind::EndOfFrame}};
+}
 /// Resumes once `seconds` of scaled game time have passed (suspended while the time scale is 0).
-inline WaitAwaiter WaitForSeconds(double seconds) { return {{RoutineWait::Kind::GameSeconds, seconds}}; }
+inline WaitAwaiter WaitForSeconds(double seconds) {
+    return {{RoutineWait::Kind::GameSeconds, seconds}};
+}
 /// Resumes once `seconds` of real time have passed, whatever the time scale.
-inline WaitAwaiter WaitForSecondsRealtime(double seconds) { return {{RoutineWait::Kind::RealSeconds, seconds}}; }
+inline WaitAwaiter WaitForSecondsRealtime(double seconds) {
+    return {{RoutineWait::Kind::RealSeconds, seconds}};
+}
 /// Resumes in the first frame in which the condition holds (checked once a frame).
 inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {{RoutineWait::Kind::Condition, 0, 0, std::move(condition)}};

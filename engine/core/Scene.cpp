@@ -82,14 +82,17 @@ GameObject* Scene::FindByPath(std::string_view path) const {
 }
 
 void Scene::CollectOrdered(GameObject* g) {
-    for (auto& c : g->m_components) m_ordered.push_back(c.get());
-    for (Transform* child : g->m_transform.children()) CollectOrdered(&child->gameObject());
+    for (auto& c : g->m_components)
+        m_ordered.push_back(c.get());
+    for (Transform* child : g->m_transform.children())
+        CollectOrdered(&child->gameObject());
 }
 
 const std::vector<Component*>& Scene::ComponentsInOrder() {
     if (m_structureDirty) {
         m_ordered.clear();
-        for (GameObject* root : m_roots) CollectOrdered(root);
+        for (GameObject* root : m_roots)
+            CollectOrdered(root);
         m_structureDirty = false;
     }
     return m_ordered;

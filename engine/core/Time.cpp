@@ -13,9 +13,15 @@ float Time::deltaTime() {
     auto& c = Engine::Current().m_clock;
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
-double Time::unscaledTime() { return Engine::Current().m_clock.unscaledTime; }
-float Time::unscaledDeltaTime() { return Engine::Current().m_clock.unscaledDeltaTime; }
-float Time::timeScale() { return Engine::Current().m_clock.timeScale; }
+double Time::unscaledTime() {
+    return Engine::Current().m_clock.unscaledTime;
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Current().m_clock.unscaledDeltaTime;
+}
+float Time::timeScale() {
+    return Engine::Current().m_clock.timeScale;
+}
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f) || scale > 100.0f) {
         Log::Warning(Str("time scale ", scale, " refused"));
@@ -23,7 +29,9 @@ void Time::SetTimeScale(float scale) {
     }
     Engine::Current().m_clock.timeScale = scale;
 }
-float Time::fixedDeltaTime() { return Engine::Current().m_clock.fixedDeltaTime; }
+float Time::fixedDeltaTime() {
+    return Engine::Current().m_clock.fixedDeltaTime;
+}
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds >= 0.0001f)) {
         Log::Warning(Str("physics step length ", seconds, " refused"));
@@ -31,9 +39,15 @@ void Time::SetFixedDeltaTime(float seconds) {
     }
     Engine::Current().m_clock.fixedDeltaTime = seconds;
 }
-double Time::fixedTime() { return Engine::Current().m_clock.fixedTime; }
-int64_t Time::frameCount() { return Engine::Current().m_clock.frameCount; }
-float Time::maximumDeltaTime() { return Engine::Current().m_clock.maximumDeltaTime; }
+double Time::fixedTime() {
+    return Engine::Current().m_clock.fixedTime;
+}
+int64_t Time::frameCount() {
+    return Engine::Current().m_clock.frameCount;
+}
+float Time::maximumDeltaTime() {
+    return Engine::Current().m_clock.maximumDeltaTime;
+}
 void Time::SetMaximumDeltaTime(float seconds) {
     if (seconds > 0) Engine::Current().m_clock.maximumDeltaTime = seconds;
 }

@@ -7,10 +7,10 @@ namespace engine {
 /// ones follow real time. Inside a physics step, deltaTime reads the physics step length.
 class Time {
 public:
-    static double time();              ///< scaled game clock, seconds since the first frame
-    static float deltaTime();          ///< scaled duration of this frame (or of the physics step)
-    static double unscaledTime();      ///< real seconds since start
-    static float unscaledDeltaTime();  ///< real duration of this frame
+    static double time();             ///< scaled game clock, seconds since the first frame
+    static float deltaTime();         ///< scaled duration of this frame (or of the physics step)
+    static double unscaledTime();     ///< real seconds since start
+    static float unscaledDeltaTime(); ///< real duration of this frame
     static double realtimeSinceStartup() { return unscaledTime(); }
     static float timeScale();
     /// 0 suspends game time, delayed calls and physics; negative values are refused.

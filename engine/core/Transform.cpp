@@ -12,7 +12,8 @@ void Transform::Invalidate() {
     // Children are invalidated even when this one is already dirty: each keeps its own version.
     m_dirty = true;
     ++m_worldVersion;
-    for (Transform* c : m_children) c->Invalidate();
+    for (Transform* c : m_children)
+        c->Invalidate();
 }
 
 void Transform::UpdateWorld() const {
@@ -46,9 +47,13 @@ const Mat4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     return m_world;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const Vec3& p) {
     if (m_parent)
@@ -78,14 +83,23 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = m_localScale;
-    for (Transform* p = m_parent; p; p = p->m_parent) s *= p->m_localScale;
+    for (Transform* p = m_parent; p; p = p->m_parent)
+        s *= p->m_localScale;
     return s;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
-Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1));
+}
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1));
+}
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vec3 Transform::TransformVector(const Vec3& v) const {
+    return Vec3(localToWorldMatrix() * Vec4(v, 0));
+}
 
 void Transform::Translate(const Vec3& offset, Space relativeTo) {
     if (relativeTo == Space::Self)
@@ -181,7 +195,8 @@ int Transform::GetSiblingIndex() const {
     if (m_parent) {
         list = &m_parent->m_children;
     } else if (Scene* scene = m_owner->scene()) {
-        for (GameObject* g : scene->roots()) roots.push_back(&g->transform());
+        for (GameObject* g : scene->roots())
+            roots.push_back(&g->transform());
         list = &roots;
     }
     if (!list) return 0;
@@ -201,11 +216,14 @@ void Transform::SetSiblingIndex(int index) {
     m_owner->MarkStructureChanged();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 
@@ -217,7 +235,8 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 std::string Transform::Path() const {
     std::string path = m_owner->name();
-    for (const Transform* t = m_parent; t; t = t->m_parent) path = t->m_owner->name() + "/" + path;
+    for (const Transform* t = m_parent; t; t = t->m_parent)
+        path = t->m_owner->name() + "/" + path;
     return path;
 }
 

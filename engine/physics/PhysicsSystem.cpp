@@ -372,8 +372,9 @@ void PhysicsSystem::RebuildBody(Rigidbody& r) {
     b.setInterpolationWorldTransform(b.getWorldTransform());
     b.setDamping(0, 0); // drag is applied by FixedStep
     b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
-                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     // A body without colliders of its own is a moving point (a bullet finds its hits by rays): it
     // pushes nothing and nothing stops it.

@@ -74,7 +74,8 @@ void RenderSystem::Render() {
     }
     std::vector<PendingCapture> captures;
     captures.swap(m_pendingCaptures);
-    for (const PendingCapture& c : captures) Capture(c.path, c.sizeFactor);
+    for (const PendingCapture& c : captures)
+        Capture(c.path, c.sizeFactor);
 }
 
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

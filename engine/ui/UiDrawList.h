@@ -14,7 +14,17 @@ struct UiRect {
     bool Contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// A stretch of text with one look, as parsed from `<b>` and `<color=...>` markup.
 struct TextRun {
@@ -27,14 +37,14 @@ struct UiDrawCommand {
     enum class Kind { Rect, Image, Text };
     Kind kind = Kind::Rect;
     UiRect rect;
-    Color color;          ///< fill or tint (multiplies the picture); text: the default colour
-    std::string picture;  ///< Image: a picture asset name; empty draws a plain filled rectangle
-    float rotation = 0;   ///< degrees, counter-clockwise about the rectangle's centre
+    Color color;         ///< fill or tint (multiplies the picture); text: the default colour
+    std::string picture; ///< Image: a picture asset name; empty draws a plain filled rectangle
+    float rotation = 0;  ///< degrees, counter-clockwise about the rectangle's centre
     std::vector<TextRun> runs;
-    float fontSize = 24;  ///< pixels
+    float fontSize = 24; ///< pixels
     TextAnchor align = TextAnchor::MiddleCenter;
     bool wrap = true;
-    UiRect clip;          ///< w == 0: no clipping
+    UiRect clip; ///< w == 0: no clipping
 };
 
 struct UiDrawList {

@@ -6,8 +6,9 @@ namespace engine {
 
 namespace {
 const EnumEntry kArgumentEntries[] = {
-    {"None", int(UiArgument::None)}, {"Int", int(UiArgument::Int)},   {"Float", int(UiArgument::Float)},
-    {"Text", int(UiArgument::Text)}, {"Bool", int(UiArgument::Bool)}, {"Object", int(UiArgument::Object)},
+    {"None", int(UiArgument::None)},      {"Int", int(UiArgument::Int)},
+    {"Float", int(UiArgument::Float)},    {"Text", int(UiArgument::Text)},
+    {"Bool", int(UiArgument::Bool)},      {"Object", int(UiArgument::Object)},
     {"Dynamic", int(UiArgument::Dynamic)}};
 } // namespace
 

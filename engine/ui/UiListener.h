@@ -30,7 +30,8 @@ struct UiListener {
     float floatArgument = 0;
     std::string textArgument;
     bool boolArgument = false;
-    Handle<GameObject> objectArgument;    ///< an object passed to the method (a popup's close control passes the popup)
+    Handle<GameObject>
+        objectArgument; ///< an object passed to the method (a popup's close control passes the popup)
 
     static void Describe(FieldBuilder<UiListener, UiListener>& b);
 };

@@ -95,7 +95,8 @@ void CanvasControls::RefreshCurrentGun() {
     if (!m_Player) return;
     auto* holder = m_Player->GetComponentInChildren<GunHanddle>(true);
     if (!holder) return;
-    if (holder->GunIndex >= 0 && holder->GunIndex < int(holder->Guns.size()) && holder->Guns[size_t(holder->GunIndex)])
+    if (holder->GunIndex >= 0 && holder->GunIndex < int(holder->Guns.size()) &&
+        holder->Guns[size_t(holder->GunIndex)])
         m_PLayerCurrentGun = holder->Guns[size_t(holder->GunIndex)];
 }
 
@@ -156,7 +157,8 @@ void CanvasControls::FixedUpdate() {
     }
     if (m_ScoreText) {
         if (ActiveSceneIndex() == kEndlessScene) {
-            if (LevelManager::m_Instance) m_ScoreText->SetText(std::to_string(LevelManager::m_Instance->MissedCounter));
+            if (LevelManager::m_Instance)
+                m_ScoreText->SetText(std::to_string(LevelManager::m_Instance->MissedCounter));
         } else {
             m_ScoreText->SetText(std::to_string(PlayerPrefs::GetInt(SavedKeys::TotalScores)));
         }
@@ -181,8 +183,12 @@ void CanvasControls::OnShootButtonClick() {
     if (auto* holder = m_Player->GetComponentInChildren<GunHanddle>(true)) holder->Shoot();
 }
 
-void CanvasControls::OnPointerEnter() { m_RotateNow = true; }
-void CanvasControls::OnPointerExit() { m_RotateNow = false; }
+void CanvasControls::OnPointerEnter() {
+    m_RotateNow = true;
+}
+void CanvasControls::OnPointerExit() {
+    m_RotateNow = false;
+}
 
 void CanvasControls::PauseFuntion() {
     engine::Advertising& ads = engine::Advertising::Get();
@@ -236,8 +242,12 @@ void CanvasControls::ToggleSwitch(const char* key, engine::Button* button) {
     }
 }
 
-void CanvasControls::OnAccelerometerButn() { ToggleSwitch(SavedKeys::Accelerometer, m_Accelerometer.Get()); }
-void CanvasControls::OnGyroButn() { ToggleSwitch(SavedKeys::gyro, m_GyroControl.Get()); }
+void CanvasControls::OnAccelerometerButn() {
+    ToggleSwitch(SavedKeys::Accelerometer, m_Accelerometer.Get());
+}
+void CanvasControls::OnGyroButn() {
+    ToggleSwitch(SavedKeys::gyro, m_GyroControl.Get());
+}
 
 void CanvasControls::OnGuestureButn() {
     int before = PlayerPrefs::GetInt(SavedKeys::Gesture);
@@ -245,7 +255,8 @@ void CanvasControls::OnGuestureButn() {
     if (before != 0 && before != 1) return; // an inert switch changes nothing
     bool on = before == 0;
     if (m_Player)
-        if (auto* input = m_Player->GetComponentInChildren<FPSInputController>(true); input && input->ZoomConl)
+        if (auto* input = m_Player->GetComponentInChildren<FPSInputController>(true);
+            input && input->ZoomConl)
             input->ZoomConl->SetEnabled(on);
     if (m_ZoomSlider) m_ZoomSlider->gameObject().SetActive(!on);
     if (m_ZoomSlider2) m_ZoomSlider2->gameObject().SetActive(!on);
@@ -285,7 +296,8 @@ void CanvasControls::LevelCompletePanelActivation() {
                 if (engine::Transform* row = second->GetChild(1)) row->gameObject().SetActive(false);
         if (m_Time) {
             m_Time->SetText("");
-            if (engine::Transform* first = m_Time->transform().GetChild(0)) first->gameObject().SetActive(false);
+            if (engine::Transform* first = m_Time->transform().GetChild(0))
+                first->gameObject().SetActive(false);
         }
     }
     SetText(m_Scores, "500 * " + std::to_string(k) + " = " + std::to_string(500 * k));
@@ -306,7 +318,8 @@ void CanvasControls::LevelCompletePanelActivation() {
         if (badge > 0) {
             if (BadgeCanvas) {
                 engine::GameObject* popup = engine::Instantiate(*BadgeCanvas);
-                if (auto* reward = popup->GetComponentInChildren<BadgeReward>(true)) reward->FunctionForCallingReward(badge);
+                if (auto* reward = popup->GetComponentInChildren<BadgeReward>(true))
+                    reward->FunctionForCallingReward(badge);
             }
             return; // the popup is up: player and time are left as they are
         }
@@ -315,7 +328,11 @@ void CanvasControls::LevelCompletePanelActivation() {
     engine::Time::SetTimeScale(0.0f);
 }
 
-void CanvasControls::Hide() { SetPanel(0, false); }
-void CanvasControls::UnHide() { SetPanel(0, true); }
+void CanvasControls::Hide() {
+    SetPanel(0, false);
+}
+void CanvasControls::UnHide() {
+    SetPanel(0, true);
+}
 
 } // namespace game

@@ -59,7 +59,8 @@ void LevelManager::Start() {
     m_CurrentLevel = engine::PlayerPrefs::GetInt(SavedKeys::CurrentLevel);
     if (!m_levels.empty() && (m_CurrentLevel < 0 || m_CurrentLevel >= int(m_levels.size()))) {
         // A damaged store: play the first mission rather than read past the list.
-        engine::Log::Warning(engine::Str("saved CurrentLevel ", m_CurrentLevel, " has no mission record; using 0"));
+        engine::Log::Warning(
+            engine::Str("saved CurrentLevel ", m_CurrentLevel, " has no mission record; using 0"));
         m_CurrentLevel = 0;
     }
     if (!m_Instance) m_Instance = this;
@@ -196,7 +197,8 @@ void LevelManager::TargetEliminated() {
         for (engine::GameObject* group : {r->TargetsObj.Get(), r->PedestrainsObj.Get()}) {
             if (!group) continue;
             std::vector<engine::Handle<engine::GameObject>> people;
-            for (engine::Transform* child : group->transform().children()) people.emplace_back(&child->gameObject());
+            for (engine::Transform* child : group->transform().children())
+                people.emplace_back(&child->gameObject());
             for (auto& person : people)
                 if (person) person->SendMessage("StartRunning");
         }
@@ -236,8 +238,11 @@ void LevelManager::GeneralWait() {
         if (m_CanvasObj && m_CanvasObj->m_Panels.size() > 4 && m_CanvasObj->m_Panels[4])
             m_CanvasObj->m_Panels[4]->SetActive(true);
         break;
-    case 4: SetActionCamera(false); break;
-    default: break;
+    case 4:
+        SetActionCamera(false);
+        break;
+    default:
+        break;
     }
 }
 

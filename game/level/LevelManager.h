@@ -15,17 +15,18 @@ class GunAndSettings;
 class LevelManager : public engine::Component {
     ENGINE_COMPONENT(LevelManager)
 public:
-    std::vector<Levels> m_levels;                     ///< the missions of this scene, by mission number
-    engine::Handle<CanvasControls> m_CanvasObj;       ///< HUD and result panels of this scene
-    engine::Handle<GunAndSettings> m_GunObj;          ///< gives the rifle in use
-    engine::Handle<engine::GameObject> m_Player;      ///< the player (camera rig, rifle holder, input)
-    int SpecificNumber = 0; ///< what the next GeneralWait does: 0 nothing, 1 failed, 2 completed, 3 statement, 4 action camera off
-    bool oncecalled = false;                         ///< the first kill of the mission has alarmed everyone
-    bool IsActionCam = false;                        ///< start with the action camera switched on
+    std::vector<Levels> m_levels;                ///< the missions of this scene, by mission number
+    engine::Handle<CanvasControls> m_CanvasObj;  ///< HUD and result panels of this scene
+    engine::Handle<GunAndSettings> m_GunObj;     ///< gives the rifle in use
+    engine::Handle<engine::GameObject> m_Player; ///< the player (camera rig, rifle holder, input)
+    int SpecificNumber = 0;   ///< what the next GeneralWait does: 0 nothing, 1 failed, 2 completed, 3
+                              ///< statement, 4 action camera off
+    bool oncecalled = false;  ///< the first kill of the mission has alarmed everyone
+    bool IsActionCam = false; ///< start with the action camera switched on
     engine::Handle<engine::GameObject> ActionCamera; ///< the action camera's object, switched on and off
-    int HeadSshots = 0;    ///< head hits in this level
-    int totalKilled = 0;   ///< kills reported in this level
-    int totalTimer = 0;    ///< countdown ticks run in this level
+    int HeadSshots = 0;                              ///< head hits in this level
+    int totalKilled = 0;                             ///< kills reported in this level
+    int totalTimer = 0;                              ///< countdown ticks run in this level
     int needtoKill = 0;    ///< the mission's target count at start, for the kill label
     int MissedCounter = 0; ///< targets that escaped (endless scene)
 

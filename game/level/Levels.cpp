@@ -20,6 +20,8 @@ void Levels::Describe(engine::FieldBuilder<Levels, Levels>& b) {
     b.Field("MissionStatement", &Levels::MissionStatement, "what the player must do");
 }
 
-int ActiveSceneIndex() { return engine::Engine::Current().activeScene().buildIndex(); }
+int ActiveSceneIndex() {
+    return engine::Engine::Current().activeScene().buildIndex();
+}
 
 } // namespace game

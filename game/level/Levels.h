@@ -23,8 +23,8 @@ struct Levels {
     bool IsTargetBased = false;                        ///< won as soon as NumberofTargets kills are made
     int NumberofTargets = 0;                           ///< kills required; counted down by each kill
     bool IsTimmer = false;                             ///< the mission has a countdown
-    int TimmerNumber = 0;                              ///< countdown length, seconds; counted down by each tick
-    std::string MissionStatement;                      ///< what the player must do
+    int TimmerNumber = 0;         ///< countdown length, seconds; counted down by each tick
+    std::string MissionStatement; ///< what the player must do
 
     static void Describe(engine::FieldBuilder<Levels, Levels>& b);
 };

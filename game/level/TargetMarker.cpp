@@ -21,11 +21,13 @@ ENGINE_DEFINE_COMPONENT(TargetMarker, engine::Component) {
     b.Method("Timed", &TargetMarker::Timed);
 }
 
-void TargetMarker::Start() { img = gameObject().GetComponent<engine::Image>(); }
+void TargetMarker::Start() {
+    img = gameObject().GetComponent<engine::Image>();
+}
 
-engine::Vec2 TargetMarker::Place(engine::Vec2 projected, const engine::Vec3& targetPos, const engine::Vec3& playerPos,
-                                 const engine::Vec3& playerForward, int screenWidth, int screenHeight,
-                                 engine::Vec2 markerSize) {
+engine::Vec2 TargetMarker::Place(engine::Vec2 projected, const engine::Vec3& targetPos,
+                                 const engine::Vec3& playerPos, const engine::Vec3& playerForward,
+                                 int screenWidth, int screenHeight, engine::Vec2 markerSize) {
     minX = markerSize.x / 2;
     maxX = float(screenWidth) - minX;
     minY = markerSize.y / 2;

@@ -21,8 +21,8 @@ public:
     float maxX = 0;
     float minY = 0;
     float maxY = 0;
-    engine::Vec2 pos{0, 0};                    ///< the marker centre being computed, pixels
-    bool once = false;                         ///< a removal check is pending
+    engine::Vec2 pos{0, 0}; ///< the marker centre being computed, pixels
+    bool once = false;      ///< a removal check is pending
 
     /// The delayed removal check.
     void Timed();

@@ -25,7 +25,8 @@ void BadgeReward::FunctionForCallingReward(int n) {
     if (Badge && i < badgesImages.size()) Badge->SetPicture(badgesImages[i]);
     if (Status) {
         std::string name = i < BadgesName.size() ? BadgesName[i] : std::string();
-        Status->SetText("Dear " + engine::PlayerPrefs::GetString(SavedKeys::PlayerName) + " You Have Won the " + name);
+        Status->SetText("Dear " + engine::PlayerPrefs::GetString(SavedKeys::PlayerName) +
+                        " You Have Won the " + name);
     }
     if (Coins) Coins->SetText(std::to_string(kCash[i]));
     SavedState::Add(SavedKeys::TotalCash, kCash[i]);

@@ -16,12 +16,12 @@ namespace game {
 class BadgeReward : public engine::Component {
     ENGINE_COMPONENT(BadgeReward)
 public:
-    engine::Handle<engine::Image> Badge;    ///< the badge picture
-    std::vector<std::string> badgesImages;  ///< five pictures, one per badge
-    engine::Handle<engine::Text> Status;    ///< "Dear <name> You Have Won the <badge>"
-    engine::Handle<engine::Text> Coins;     ///< cash paid
-    engine::Handle<engine::Text> Jems;      ///< gems paid
-    std::vector<std::string> BadgesName;    ///< five names, one per badge
+    engine::Handle<engine::Image> Badge;   ///< the badge picture
+    std::vector<std::string> badgesImages; ///< five pictures, one per badge
+    engine::Handle<engine::Text> Status;   ///< "Dear <name> You Have Won the <badge>"
+    engine::Handle<engine::Text> Coins;    ///< cash paid
+    engine::Handle<engine::Text> Jems;     ///< gems paid
+    std::vector<std::string> BadgesName;   ///< five names, one per badge
 
     /// Shows badge `Number` (0-4) and pays its reward; any other number does nothing.
     void FunctionForCallingReward(int Number);

@@ -15,7 +15,9 @@ ENGINE_DEFINE_COMPONENT(SceneLauncher, engine::Component) {
     b.Method("PlayEndless", &SceneLauncher::PlayEndless);
 }
 
-void SceneLauncher::Start() { SavedState::WriteFirstRunDefaults(); }
+void SceneLauncher::Start() {
+    SavedState::WriteFirstRunDefaults();
+}
 
 void SceneLauncher::PlayTraining() {
     engine::PlayerPrefs::SetInt(SavedKeys::CurrentLevel, 0);
@@ -28,6 +30,8 @@ void SceneLauncher::PlayMissions() {
     engine::Engine::Current().LoadScene(kMissionScene);
 }
 
-void SceneLauncher::PlayEndless() { engine::Engine::Current().LoadScene(kEndlessScene); }
+void SceneLauncher::PlayEndless() {
+    engine::Engine::Current().LoadScene(kEndlessScene);
+}
 
 } // namespace game

@@ -6,7 +6,8 @@ using namespace engine;
 using namespace enginetest;
 
 namespace {
-/// A template: Root(Recorder "root" -> target Child, peers [child recorder, outside recorder]) / Child(Recorder).
+/// A template: Root(Recorder "root" -> target Child, peers [child recorder, outside recorder]) /
+/// Child(Recorder).
 struct TemplateFixture : EngineFixture {
     GameObject* tmpl;
     GameObject* outside;
@@ -72,9 +73,22 @@ TEST(Copies, UnderAParentKeepsLocalPose) {
 TEST(Scenes, ByIndexAndNameReplacedAtEndOfFrame) {
     int builds[2] = {0, 0};
     Engine engine;
-    engine.SetSceneList({{"Menu", [&](Scene& s, std::string&) { builds[0]++; s.CreateObject("MenuThing"); return true; }},
-                         {"Training", [&](Scene& s, std::string&) { builds[1]++; s.CreateObject("Range"); return true; }},
-                         {"Broken", [](Scene&, std::string& e) { e = "missing file"; return false; }}});
+    engine.SetSceneList({{"Menu",
+                          [&](Scene& s, std::string&) {
+                              builds[0]++;
+                              s.CreateObject("MenuThing");
+                              return true;
+                          }},
+                         {"Training",
+                          [&](Scene& s, std::string&) {
+                              builds[1]++;
+                              s.CreateObject("Range");
+                              return true;
+                          }},
+                         {"Broken", [](Scene&, std::string& e) {
+                              e = "missing file";
+                              return false;
+                          }}});
     ASSERT_TRUE(engine.LoadSceneNow(0));
     EXPECT_EQ(engine.activeScene().name(), "Menu");
     EXPECT_EQ(engine.activeScene().buildIndex(), 0);

@@ -19,11 +19,13 @@ TEST(MathEuler, AxisConventions) {
         Vec3 up;
     } cases[] = {
         {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},  // positive pitch tips forward down
+        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}}, // positive pitch tips forward down
         {{-90, 0, 0}, {0, 1, 0}, {0, 0, -1}},
-        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},   // positive yaw turns right
-        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},  // roll leaves forward alone
-        {{30, 90, 0}, {std::cos(30 * math::kDeg2Rad), -0.5f, 0}, {std::sin(30 * math::kDeg2Rad), std::cos(30 * math::kDeg2Rad), 0}},
+        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},  // positive yaw turns right
+        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}}, // roll leaves forward alone
+        {{30, 90, 0},
+         {std::cos(30 * math::kDeg2Rad), -0.5f, 0},
+         {std::sin(30 * math::kDeg2Rad), std::cos(30 * math::kDeg2Rad), 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
@@ -37,12 +39,8 @@ TEST(MathEuler, ReadBackInZeroTo360) {
     struct Case {
         Vec3 in, out;
     } cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{45, 180, 0}, {45, 180, 0}},
-        {{0, 0, -45}, {0, 0, 315}},
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, 0}, {350, 0, 0}},   {{0, -90, 0}, {0, 270, 0}},
+        {{0, 370, 0}, {0, 10, 0}},    {{45, 180, 0}, {45, 180, 0}}, {{0, 0, -45}, {0, 0, 315}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);

@@ -23,7 +23,10 @@ public:
     engine::Handle<engine::GameObject> target;
     std::vector<engine::Handle<Recorder>> peers;
 
-    void Ping() { calls++; Journal().push_back(label + ":Ping"); }
+    void Ping() {
+        calls++;
+        Journal().push_back(label + ":Ping");
+    }
     void Add(int n) { calls += n; }
     /// Cancels its own pending twins before doing its work.
     void SelfCancel() {
@@ -53,7 +56,8 @@ struct EngineFixture {
         engine.LoadSceneNow(0);
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) engine.Frame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(dt);
     }
 };
 

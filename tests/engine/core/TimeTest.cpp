@@ -33,12 +33,34 @@ TEST(DelayedCalls, ScheduleCancelAndRepeat) {
         std::vector<int> expect; // calls after each 0.1 s frame
     } cases[] = {
         {"once after 0.25", [](Recorder& r) { r.Invoke("Ping", 0.25f); }, {0, 0, 1, 1, 1}},
-        {"cancel by name", [](Recorder& r) { r.Invoke("Ping", 0.15f); r.CancelInvoke("Ping"); }, {0, 0, 0, 0, 0}},
-        {"cancel all", [](Recorder& r) { r.Invoke("Ping", 0.05f); r.InvokeRepeating("Ping", 0.05f, 0.1f); r.CancelInvoke(); }, {0, 0, 0}},
-        {"other name untouched", [](Recorder& r) { r.Invoke("Ping", 0.15f); r.CancelInvoke("SelfCancel"); }, {0, 1, 1}},
+        {"cancel by name",
+         [](Recorder& r) {
+             r.Invoke("Ping", 0.15f);
+             r.CancelInvoke("Ping");
+         },
+         {0, 0, 0, 0, 0}},
+        {"cancel all",
+         [](Recorder& r) {
+             r.Invoke("Ping", 0.05f);
+             r.InvokeRepeating("Ping", 0.05f, 0.1f);
+             r.CancelInvoke();
+         },
+         {0, 0, 0}},
+        {"other name untouched",
+         [](Recorder& r) {
+             r.Invoke("Ping", 0.15f);
+             r.CancelInvoke("SelfCancel");
+         },
+         {0, 1, 1}},
         {"repeating", [](Recorder& r) { r.InvokeRepeating("Ping", 0.05f, 0.2f); }, {1, 1, 2, 2, 3}},
         {"unknown method ignored", [](Recorder& r) { r.Invoke("Nope", 0.05f); }, {0, 0}},
-        {"self-cancel drops twins", [](Recorder& r) { r.Invoke("SelfCancel", 0.05f); r.Invoke("SelfCancel", 0.15f); r.Invoke("SelfCancel", 0.25f); }, {1, 1, 1, 1}},
+        {"self-cancel drops twins",
+         [](Recorder& r) {
+             r.Invoke("SelfCancel", 0.05f);
+             r.Invoke("SelfCancel", 0.15f);
+             r.Invoke("SelfCancel", 0.25f);
+         },
+         {1, 1, 1, 1}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,11 +113,11 @@ TEST(FixedStep, StepsFollowAccumulatedScaledTime) {
         int frames;
         int expectSteps;
     } cases[] = {
-        {1.0f, 0.02f, 1.0 / 60, 60, 50},   // 1 s at 60 fps, 50 steps
-        {0.5f, 0.02f, 1.0 / 60, 60, 25},   // half speed
-        {0.0f, 0.02f, 1.0 / 60, 60, 0},    // paused
-        {1.0f, 0.01f, 1.0 / 60, 60, 100},  // shorter step length
-        {1.0f, 0.02f, 1.0, 1, 16},         // one long frame: capped
+        {1.0f, 0.02f, 1.0 / 60, 60, 50},  // 1 s at 60 fps, 50 steps
+        {0.5f, 0.02f, 1.0 / 60, 60, 25},  // half speed
+        {0.0f, 0.02f, 1.0 / 60, 60, 0},   // paused
+        {1.0f, 0.01f, 1.0 / 60, 60, 100}, // shorter step length
+        {1.0f, 0.02f, 1.0, 1, 16},        // one long frame: capped
     };
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << " " << c.step << " " << c.frame);
@@ -103,7 +125,8 @@ TEST(FixedStep, StepsFollowAccumulatedScaledTime) {
         Time::SetTimeScale(c.scale);
         Time::SetFixedDeltaTime(c.step);
         int before = f.r->fixedUpdates;
-        for (int i = 0; i < c.frames; ++i) f.engine.Frame(c.frame);
+        for (int i = 0; i < c.frames; ++i)
+            f.engine.Frame(c.frame);
         EXPECT_NEAR(f.r->fixedUpdates - before, c.expectSteps, 1);
     }
 }
@@ -112,7 +135,7 @@ TEST(FixedStep, TimeValuesAreProcessWide) {
     TimeFixture f;
     Time::SetTimeScale(0.25f);
     Time::SetFixedDeltaTime(0.005f);
-    Time::SetTimeScale(-1); // refused
+    Time::SetTimeScale(-1);     // refused
     Time::SetFixedDeltaTime(0); // refused
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.005f);
@@ -130,12 +153,23 @@ public:
     Routine Run(RoutineWait::Kind kind) {
         log.push_back("begin");
         switch (kind) {
-        case RoutineWait::Kind::NextFrame: co_await NextFrame(); break;
-        case RoutineWait::Kind::EndOfFrame: co_await WaitForEndOfFrame(); break;
-        case RoutineWait::Kind::GameSeconds: co_await WaitForSeconds(0.25); break;
-        case RoutineWait::Kind::RealSeconds: co_await WaitForSecondsRealtime(0.25); break;
-        case RoutineWait::Kind::Condition: co_await WaitUntil([this] { return flag; }); break;
-        default: break;
+        case RoutineWait::Kind::NextFrame:
+            co_await NextFrame();
+            break;
+        case RoutineWait::Kind::EndOfFrame:
+            co_await WaitForEndOfFrame();
+            break;
+        case RoutineWait::Kind::GameSeconds:
+            co_await WaitForSeconds(0.25);
+            break;
+        case RoutineWait::Kind::RealSeconds:
+            co_await WaitForSecondsRealtime(0.25);
+            break;
+        case RoutineWait::Kind::Condition:
+            co_await WaitUntil([this] { return flag; });
+            break;
+        default:
+            break;
         }
         log.push_back("end@" + std::to_string(Time::frameCount()));
     }

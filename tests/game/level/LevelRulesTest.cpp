@@ -21,13 +21,17 @@ const std::string kFailInnocent =
        {"at": %T, "call": "LevelManager.MissionFailed"})";
 
 std::string At(std::string text, const std::string& t) {
-    for (size_t p; (p = text.find("%T")) != std::string::npos;) text.replace(p, 2, t);
+    for (size_t p; (p = text.find("%T")) != std::string::npos;)
+        text.replace(p, 2, t);
     return text;
 }
-std::string Kill(const std::string& t) { return R"({"at": )" + t + R"(, "call": "LevelManager.TargetEliminated"})"; }
+std::string Kill(const std::string& t) {
+    return R"({"at": )" + t + R"(, "call": "LevelManager.TargetEliminated"})";
+}
 std::string Kills(int n, double from, double every) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += (i ? "," : "") + Kill(std::to_string(from + i * every));
+    for (int i = 0; i < n; ++i)
+        out += (i ? "," : "") + Kill(std::to_string(from + i * every));
     return out;
 }
 std::string Read(const std::string& t, const std::string& label, const std::string& paths) {
@@ -46,15 +50,16 @@ TEST(LevelRules, WinAndLoseTableInEveryScene) {
           {"prefs>Training", R"({"int":1})"}}},
         {"training: four kills do not",
          S("Training", "", Kills(4, 2, 0.5) + "," + Read("9", "p", kPanels), 9.5),
-         {{"readings>p>CanvasControls.m_Panels[3].active", "false"}, {"end>LevelManager.SpecificNumber", "4"}}},
+         {{"readings>p>CanvasControls.m_Panels[3].active", "false"},
+          {"end>LevelManager.SpecificNumber", "4"}}},
         {"training: a failure report fails",
          S("Training", "", At(kFailInnocent, "2") + "," + Read("5.1", "p", kPanels), 5.5),
          {{"readings>p>CanvasControls.m_Panels[2].active", "true"},
           {"end>LevelManager.SpecificNumber", "1"}}},
         {"mission, target based: the last target wins 3 s later",
-         S("Kestrova 1", R"("CurrentLevel": 2)", Kills(2, 2, 1) + "," + Read("5.9", "before", kPanels) + "," +
-                                                     Read("6.1", "after", kPanels),
-           6.5, R"(["CanvasControls.m_KillsText.text", "LevelManager.totalKilled"])"),
+         S("Kestrova 1", R"("CurrentLevel": 2)",
+           Kills(2, 2, 1) + "," + Read("5.9", "before", kPanels) + "," + Read("6.1", "after", kPanels), 6.5,
+           R"(["CanvasControls.m_KillsText.text", "LevelManager.totalKilled"])"),
          {{"readings>before>CanvasControls.m_Panels[3].active", "false"},
           {"readings>after>CanvasControls.m_Panels[3].active", "true"},
           {"end>CanvasControls.m_KillsText.text", R"("2/2")"},
@@ -87,14 +92,15 @@ TEST(LevelRules, WinAndLoseTableInEveryScene) {
           {"end>CanvasControls.m_FailedReason.text", R"("Did not Killed Minimum Targets Required")"}}},
         {"mission, not target based, no countdown: kills never win",
          S("Kestrova 1", R"("CurrentLevel": 6)",
-           R"({"at": 0, "set": "LevelManager.m_levels[6].IsTimmer", "value": false},)" + Kills(3, 2, 0.5) + "," +
-               Read("9", "p", kPanels),
+           R"({"at": 0, "set": "LevelManager.m_levels[6].IsTimmer", "value": false},)" + Kills(3, 2, 0.5) +
+               "," + Read("9", "p", kPanels),
            9.5),
          {{"readings>p>CanvasControls.m_Panels[3].active", "false"},
           {"readings>p>CanvasControls.m_Panels[2].active", "false"}}},
         {"endless: kills never win and pay 100 each at once",
-         S("ENDLESS", "", Kills(3, 2, 0.5) + "," + Read("3.05", "cash", R"(["LevelManager.totalKilled"])") + "," +
-                              Read("9", "p", kPanels),
+         S("ENDLESS", "",
+           Kills(3, 2, 0.5) + "," + Read("3.05", "cash", R"(["LevelManager.totalKilled"])") + "," +
+               Read("9", "p", kPanels),
            9.5, R"(["CanvasControls.m_KillsText.text"])"),
          {{"readings>p>CanvasControls.m_Panels[3].active", "false"},
           {"prefs>TotalCash", R"({"int":300})"},

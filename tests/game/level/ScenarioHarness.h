@@ -67,8 +67,8 @@ inline Session Play(const std::string& scenarioJson) {
 
 /// One row of a scenario table: a session and what its result must hold.
 struct Expect {
-    std::string path;  ///< see Session::At
-    std::string json;  ///< compact JSON
+    std::string path; ///< see Session::At
+    std::string json; ///< compact JSON
 };
 struct ScenarioCase {
     std::string name;
@@ -82,7 +82,8 @@ inline void RunTable(const std::vector<ScenarioCase>& cases) {
         Session s = Play(c.scenario);
         ASSERT_EQ(s.code, 0) << s.error;
         EXPECT_EQ(s.At("errors"), "[]");
-        for (const Expect& e : c.expect) EXPECT_EQ(s.At(e.path), e.json) << "at " << e.path;
+        for (const Expect& e : c.expect)
+            EXPECT_EQ(s.At(e.path), e.json) << "at " << e.path;
     }
 }
 

@@ -1,9 +1,9 @@
 // Target markers: placement inside the screen, pinning for targets behind, and removal.
+#include "game/level/TargetMarker.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/level/TargetMarker.h"
 #include "game/level/Target_System.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +75,8 @@ TEST(TargetMarkerLifetime, RemovedHalfASecondAfterItsTargetIsDestroyed) {
     MarkerWorld w;
     Destroy(w.target);
     w.engine.Frame(0.1); // the target goes; the marker notices in the next frame
-    for (int i = 0; i < 4; ++i) w.engine.Frame(0.1);
+    for (int i = 0; i < 4; ++i)
+        w.engine.Frame(0.1);
     EXPECT_TRUE(w.marker);
     w.engine.Frame(0.1);
     w.engine.Frame(0.1);
@@ -85,7 +86,8 @@ TEST(TargetMarkerLifetime, RemovedHalfASecondAfterItsTargetIsDestroyed) {
 TEST(TargetMarkerLifetime, FollowsAnInactiveTarget) {
     MarkerWorld w;
     w.target->SetActive(false);
-    for (int i = 0; i < 20; ++i) w.engine.Frame(0.1);
+    for (int i = 0; i < 20; ++i)
+        w.engine.Frame(0.1);
     ASSERT_TRUE(w.marker);
     EXPECT_FALSE(w.marker->GetComponent<TargetMarker>()->once);
 }
