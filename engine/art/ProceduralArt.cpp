@@ -4,6 +4,7 @@
 #include "engine/art/PersonArt.h"
 #include "engine/art/PictureArt.h"
 #include "engine/art/RifleArt.h"
+#include "engine/art/TownArt.h"
 
 namespace engine {
 
@@ -14,6 +15,8 @@ void RegisterProceduralArt() {
     RegisterRifleMeshes();
     RegisterRifleAnimations();
     RegisterPictures();
+    RegisterTownMeshes();
+    RegisterTownPictures();
 }
 
 } // namespace engine

@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 bool IsArtMesh(const std::string& name) {
-    for (const char* prefix : {"person_", "car_", "rifle", "scope_", "casing", "bullet"})
+    for (const char* prefix : {"person_", "car_", "rifle", "scope_", "casing", "bullet", "tree_", "street_", "rooftop_"})
         if (name.rfind(prefix, 0) == 0) return true;
     return false;
 }
@@ -70,7 +70,9 @@ TEST_F(ArtAssets, EveryMeshIsFiniteAndFacesOutwards) {
         EXPECT_GT(SignedVolume(m), 0.0) << name << " is inside out";
         Vec3 lo, hi;
         m.Bounds(lo, hi);
-        EXPECT_LT(glm::length(hi - lo), 6.0f) << name << " is far larger than a car";
+        // Street furniture and rooftops are town-sized; everything else is no larger than a car.
+        const bool town = name.rfind("tree_", 0) == 0 || name.rfind("street_", 0) == 0 || name.rfind("rooftop_", 0) == 0;
+        EXPECT_LT(glm::length(hi - lo), town ? 15.0f : 6.0f) << name << " is far too large";
     }
 }
 
@@ -151,3 +153,15 @@ TEST_F(ArtAssets, ScopeOverlaysAreBlackOutsideAndClearInsideTheLens) {
 }
 
 } // namespace
+
+TEST_F(ArtAssets, TownGroundPicturesTileAndAreNotFlat) {
+    for (const char* name : {"road_asphalt", "road_crossing", "sidewalk_tiles", "roof_gravel"}) {
+        const TextureLibrary::Entry* e = TextureLibrary::Find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_TRUE(e->repeat) << name << " must repeat to tile a street";
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < e->rgba.size(); i += 4)
+            colours.insert(uint32_t(e->rgba[i]) << 16 | uint32_t(e->rgba[i + 1]) << 8 | e->rgba[i + 2]);
+        EXPECT_GT(colours.size(), 8u) << name << " is nearly uniform";
+    }
+}
