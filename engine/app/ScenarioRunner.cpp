@@ -45,7 +45,7 @@ const std::vector<VerbShape>& Shapes() {
         {"key", {"hold"}, false},
         {"touch", {}, false},
         {"aim", {"part"}, false},
-        {"screenshot", {}, false},
+        {"screenshot", {"size"}, false},
     };
     return shapes;
 }

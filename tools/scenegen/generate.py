@@ -52,9 +52,11 @@ def environment():
     return e
 
 
-def play_scene(index, records, extra_roots=(), action_cam=False):
+def play_scene(index, records, extra_roots=(), action_cam=False, player_pos=None):
     player_mod = optional("player")
     player, paths = player_mod.build_player() if player_mod else basic_player()
+    if player_pos is not None:
+        player.pos = player_pos
     ballistics = optional("range")
     cam = ballistics.action_camera() if ballistics and hasattr(ballistics, "action_camera") else action_camera()
     canvas, markers = hud.build_hud(paths["player"])
@@ -102,12 +104,14 @@ def main():
     write_scene(os.path.join(ASSETS, "scenes/training.json"),
                 play_scene(1, level.training_records(), range_roots, action_cam=True))
 
-    missions = town.build_missions() if town else [missions_root()] + ground(VANTAGE)
+    town_roots = town.build_town(VANTAGE, EYE_HEIGHT) if town else []
+    missions = [missions_root()] + ground(None if town else VANTAGE) + town_roots
     write_scene(os.path.join(ASSETS, "scenes/missions.json"),
                 play_scene(2, level.mission_records("Missions"), missions))
 
-    endless = town.build_endless() if town and hasattr(town, "build_endless") else ground()
-    write_scene(os.path.join(ASSETS, "scenes/endless.json"), play_scene(3, level.endless_records(), endless))
+    endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else [])
+    write_scene(os.path.join(ASSETS, "scenes/endless.json"),
+                play_scene(3, level.endless_records(), endless, player_pos=VANTAGE))
 
     write_template(os.path.join(ASSETS, "templates/badge_popup.json"), hud.badge_popup())
     write_template(os.path.join(ASSETS, "templates/target_marker.json"), level.marker_template())

@@ -80,7 +80,7 @@ def slider(parent, name, lo, hi, value, on_change=(), whole=False, vertical=Fals
     o = node(parent, name, active, **r)
     image(o, "Background", "", [0.1, 0.12, 0.15, 0.8], amin=(0, 0), amax=(1, 1), size=(0, 0))
     area = stretch(o, "Fill Area")
-    fill = image(area, "Fill", "", ACCENT, amin=(0, 0), amax=(0, 1) if not vertical else (1, 0), size=(0, 0),
+    fill = image(area, "Fill", "", [ACCENT[0], ACCENT[1], ACCENT[2], 0.45], amin=(0, 0), amax=(0, 1) if not vertical else (1, 0), size=(0, 0),
                  pivot=(0, 0))
     handle_area = stretch(o, "Handle Slide Area")
     handle = image(handle_area, "Handle", "button_round", WHITE, size=(44, 44))
