@@ -94,7 +94,7 @@ MeshData StockMesh(const RifleDesc& d) {
         Add(m, Box({0, 0, 0}, {0.044f, 0.125f, 0.27f}), Pose({0, -0.015f, -0.27f}, {-5, 0, 0}));
         Add(m, Box({0, 0.01f, -0.1f}, {0.04f, 0.065f, 0.13f}));
         Add(m, Box({0, 0, 0}, {0.036f, 0.085f, 0.05f}), Pose({0, -0.04f, -0.07f}, {22, 0, 0}));
-        Add(m, Box({0, 0.02f, 0.07f}, {0.05f, 0.055f, 0.26f}));
+        Add(m, Box({0, 0.02f, 0.07f}, {0.048f, 0.055f, 0.26f})); // a hair inside the receiver: no shared faces
         Add(m, Box({0, 0.03f, 0.3f}, {0.044f, 0.04f, 0.2f}));
         break;
     case StockStyle::Thumbhole:

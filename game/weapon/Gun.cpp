@@ -107,6 +107,7 @@ void Gun::PlaySound(const std::string& clip) {
 void Gun::Awake() {
     rotationTemp = transform().localRotation();
     positionTemp = transform().localPosition();
+    m_loaded = true;
     // The rifle starts below its rest pose; the sway raises it into view.
     transform().SetLocalPosition(positionTemp - Vec3(0, 1, 0));
 }
@@ -217,7 +218,8 @@ void Gun::SetActive(bool active) {
     gameObject().SetActive(active); // wakes the rifle the first time, which takes its rest pose
     IndexZoom = 0;
     Zooming = false;
-    transform().SetLocalPosition(positionTemp - Vec3(0, 1, 0));
+    // A rifle that has never been loaded has no rest pose yet; loading lowers it by itself.
+    if (m_loaded) transform().SetLocalPosition(positionTemp - Vec3(0, 1, 0));
     if (NormalCamera) NormalCamera->fieldOfView = fovTemp;
 }
 

@@ -107,6 +107,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    bool m_loaded = false; ///< Awake has taken the rest pose
     engine::Animation* Anim() const;
     void PlaySound(const std::string& clip);
     void ThrowCasing();

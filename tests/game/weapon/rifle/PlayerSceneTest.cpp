@@ -179,7 +179,7 @@ TEST(PlayerScene, RigLoadsAndPlaysTheSavedRifle) {
     ASSERT_EQ(gun, holder->Guns[3].Get());
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(holder->Guns[size_t(i)]->gameObject().activeSelf(), i == 3) << i;
-    engine::Transform* scope = gun->transform().Find("Model/ScopeMount/Scope2");
+    engine::Transform* scope = gun->transform().Find("ScopeHolder/Scope2");
     ASSERT_NE(scope, nullptr);
     EXPECT_TRUE(scope->gameObject().activeInHierarchy());
     auto* anim = gun->gameObject().GetComponent<engine::Animation>();
