@@ -1,5 +1,7 @@
 #include "GameServices.h"
 
+#include "GameAim.h"
+
 #include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
@@ -298,6 +300,7 @@ void WireScenarioVerbs(engine::ScenarioRunner& runner) {
         render->CaptureAfterFrame(runner.DataPath(path->AsText()), float(factor));
         return true;
     });
+    RegisterAimVerb(runner);
 }
 
 } // namespace sniper

@@ -11,6 +11,7 @@
 #include "engine/platform/AppPaths.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -121,6 +122,41 @@ int StartScene(engine::Engine& engine, const Options& o) {
     return index;
 }
 
+/// The headless demo: a bot plays the training range (a scenario that aims at the dummies and fires),
+/// then says what happened.
+int RunDemo(engine::Engine& engine, const std::string& file, const std::string& assetFolder, const AppSetup& setup) {
+    engine::ScenarioRunner runner(engine, assetFolder);
+    if (setup.wireScenario) setup.wireScenario(runner);
+    std::string error;
+    if (!runner.ParseFile(file, error)) {
+        std::cerr << "sniper: the demo " << file << " is broken: " << error << "\n";
+        return 1;
+    }
+    std::printf("demo: a bot plays the training range headless (aims at each dummy's head, fires)...\n");
+    engine::Value result;
+    if (runner.Run(result, error) != engine::ScenarioRunner::kRan) {
+        std::cerr << "sniper: the demo could not run: " << error << "\n";
+        return 1;
+    }
+    auto get = [&](const char* section, const char* key) -> std::string {
+        const engine::Value* s = result.AsRecord().Find(section);
+        const engine::Value* v = s && s->GetKind() == engine::Value::Kind::Record ? s->AsRecord().Find(key) : nullptr;
+        return v ? engine::WriteJson(*v, -1) : std::string("?");
+    };
+    const engine::Value* time = result.AsRecord().Find("time");
+    const engine::Value* frames = time ? time->AsRecord().Find("frames") : nullptr;
+    std::printf("demo: %s frames, %s s of play\n", frames ? engine::WriteJson(*frames, -1).c_str() : "?",
+                time && time->AsRecord().Find("real") ? engine::WriteJson(*time->AsRecord().Find("real"), -1).c_str() : "?");
+    std::printf("demo: kills %s (head shots %s), range complete: %s\n", get("end", "LevelManager.totalKilled").c_str(),
+                get("end", "LevelManager.HeadSshots").c_str(), get("end", "CanvasControls.m_Panels[3].active").c_str());
+    std::printf("demo: cash on the complete panel %s; badge popup: %s\n", get("end", "CanvasControls.m_Cash.text").c_str(),
+                get("end", "BadgeReward.Status.text").c_str());
+    const engine::Value* errors = result.AsRecord().Find("errors");
+    if (errors && errors->GetKind() == engine::Value::Kind::List && !errors->AsList().empty())
+        std::printf("demo: %zu step(s) could not be played: %s\n", errors->AsList().size(), engine::WriteJson(*errors, -1).c_str());
+    return 0;
+}
+
 int RunHeadless(engine::Engine& engine, const Options& o, bool demo) {
     int index = StartScene(engine, o);
     if (index < 0) return 2;
@@ -195,6 +231,8 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     }
     if (setup.installServices) setup.installServices(engine, true);
     if (!o.scenario.empty()) return RunScenario(engine, o, assetFolder, setup);
+    const std::string demo = assetFolder + "/demo/training.json";
+    if (!o.headless && std::filesystem::exists(demo)) return RunDemo(engine, demo, assetFolder, setup);
     return RunHeadless(engine, o, !o.headless);
 }
 

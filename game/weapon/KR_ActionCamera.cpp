@@ -86,6 +86,7 @@ void KR_ActionCamera::Start() {
     MainCamera = gameObject().GetComponent<engine::Camera>();
     if (MainCamera) fovTemp = MainCamera->fieldOfView;
     initialFixedTimeStep = Time::fixedDeltaTime();
+    m_timeTaken = true;
     cameraPosition = transform().position();
 }
 
@@ -226,6 +227,39 @@ void KR_ActionCamera::ClearTarget() {
     FOVTarget = fovTemp;
     CameraRestore();
     ShowHud(true);
+}
+
+void KR_ActionCamera::LateUpdate() {
+    // The physics step turns the camera to where the followed bullet was a step earlier, and the
+    // bullet moves on before the frame is drawn: in slow motion from a metre or two beside it, that
+    // puts the bullet outside a narrow view. The frame is drawn looking at where it is now.
+    if (!InAction || !ObjectLookAt) return;
+    const Vec3 lookAt = ObjectLookAt->transform().position() + LookAtOffset;
+    if (math::SqrMagnitude(lookAt - transform().position()) > 1e-10f) transform().LookAt(lookAt);
+}
+
+void KR_ActionCamera::OnDisable() {
+    // An inactive camera runs no frames, so nothing else would ever end this take-over: the player
+    // would be left with every camera off, no HUD to fire from and time stuck slow. The saved list
+    // is used as it is, since this object's own camera is leaving the scene's cameras right now.
+    if (cameraTemp) {
+        cameraTemp = false;
+        for (size_t i = 0; i < cams.size() && i < cameraEnabledTemp.size(); ++i) {
+            engine::Camera* cam = cams[i].Get();
+            if (!cam || cam == MainCamera.Get()) continue;
+            cam->SetEnabled(cameraEnabledTemp[i]);
+            if (auto* listener = cam->gameObject().GetComponent<engine::AudioListener>())
+                listener->SetEnabled(audiolistenerEnabledTemp[i]);
+        }
+    }
+    if (InAction) ClearTarget();
+    if (m_timeTaken && (timeSetByKRK || !HaveAnotherTimeSytem) && !TimeHeldByPanels() &&
+        Time::timeScale() != 1.0f) {
+        Time::SetTimeScale(1.0f);
+        Time::SetFixedDeltaTime(initialFixedTimeStep);
+    }
+    timeSetByKRK = false;
+    timeScaleTarget = 1.0f;
 }
 
 void KR_ActionCamera::ResetFOV() {

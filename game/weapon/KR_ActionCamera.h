@@ -87,8 +87,14 @@ protected:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    /// While following an object, turns once more to where it is drawn this frame.
+    void LateUpdate() override;
+    /// Switched off in the middle of a take-over (the level controller does so one second of game
+    /// time after a training kill): gives the view, the HUD and normal speed back at once.
+    void OnDisable() override;
 
 private:
+    bool m_timeTaken = false; ///< Start has read the normal physics step length
     void ShowHud(bool show);
 };
 

@@ -132,27 +132,50 @@ void KR_Bullet::Update() {
 
 void KR_Bullet::FixedUpdate() {
     if (!rigidBody) return;
+    const Vec3 wind = WindSpeed * engine::Time::fixedDeltaTime();
+    const Vec3 unsteered = rigidBody->velocity() + wind;
     Vec3 velocity = rigidBody->velocity();
-    if (targetLocked && Homing) {
+    const bool steered = targetLocked && Homing;
+    if (steered) {
         const Vec3 aim = targetLocked->transform().position() + targetLockedOffset;
         velocity = math::Normalized(aim - transform().position()) * MuzzleVelocity;
     }
-    velocity += WindSpeed * engine::Time::fixedDeltaTime();
+    velocity += wind;
     rigidBody->SetVelocity(velocity);
     if (math::SqrMagnitude(velocity) > 0) transform().SetForward(velocity);
     if (!destroyed) {
+        const int hitsBefore = hitcount;
         RayShoot(false);
+        // A step of a fast bullet is longer than a target, so the step that reaches the lock point
+        // is usually the one past it, and homing has just turned the bullet round toward the point
+        // behind it. The hit ray has now struck what the bullet flew through: the turn is undone, or
+        // the spent bullet would fly back along its path through the shooter.
+        if (steered && hitcount > hitsBefore) {
+            rigidBody->SetVelocity(unsteered);
+            if (math::SqrMagnitude(unsteered) > 0) transform().SetForward(unsteered);
+        }
         if (!hited) RunningDetectTarget();
     }
     latestPosition = transform().position();
 }
 
 bool KR_Bullet::RayShoot(bool first) {
-    const float length = HitRayLength(first, FirstRaylength, runningmMagnitude);
+    float length = HitRayLength(first, FirstRaylength, runningmMagnitude);
     Vec3 direction = initialDirection;
     if (!first) {
         direction = rigidBody ? math::Normalized(rigidBody->velocity()) : Facing();
         if (math::SqrMagnitude(direction) == 0) direction = Facing();
+        // The ray covers the stretch just flown. Homing sets the velocity before this cast, and a
+        // bullet that has just passed its lock point (a step of a fast bullet is longer than a
+        // target) is turned round by it: a ray along the new velocity would look ahead of the
+        // bullet and never cross what it flew through, and the bullet would swing about its
+        // target unhit. So the stretch is taken from where the bullet was one step ago.
+        const Vec3 flown = transform().position() - latestPosition;
+        const float flownLength = math::Magnitude(flown);
+        if (flownLength > 1e-4f) {
+            direction = flown / flownLength;
+            length = std::max(length, flownLength);
+        }
     }
     const Vec3 origin = first ? initialPosition : transform().position() - direction * length;
     if (lineRenderer) ShowRay(origin, direction, length);

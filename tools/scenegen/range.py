@@ -48,15 +48,16 @@ def _dummy(parent, name, pos):
     body = d.child("Body", pos=(0, 1.05, 0), scale=(0.55, 1.1, 0.3))
     _mesh(body, "cube", [0.85, 0.7, 0.45])
     body.comp("BoxCollider")
+    # The zones damage the dummy itself: their topmost ancestor is the "Targets" group (or a lane).
     body.comp("Hit_Body", Suffix=0, DamageMult=1.0, ParticleHit=template_ref(SAWDUST_TEMPLATE),
-              ParticleLifeTime=2.0, Sounds=["BodyHit"])
+              ParticleLifeTime=2.0, Sounds=["BodyHit"], RootObject=d.path)
     ring = body.child("Ring", pos=(0, 0.15, -0.51), scale=(0.6, 0.35, 0.02))
     _mesh(ring, "cube", [0.8, 0.1, 0.1])
     head = d.child("Head", pos=(0, 1.8, 0), scale=(0.32, 0.32, 0.32))
     _mesh(head, "sphere", [0.9, 0.75, 0.5])
     head.comp("SphereCollider", radius=0.5)
     head.comp("Hit_Body", Suffix=2, DamageMult=3.0, ParticleHit=template_ref(SAWDUST_TEMPLATE),
-              ParticleLifeTime=2.0, Sounds=["HeadHit"])
+              ParticleLifeTime=2.0, Sounds=["HeadHit"], RootObject=d.path)
     return d
 
 
@@ -69,7 +70,8 @@ def build_range(scene_roots=None, player_path="Player"):
     weather = Obj("Weather")
     weather.comp("KR_Environment", WindSpeed=WIND)
     weather.comp("KR_SniperManager")
-    sock = weather.child("WindSock", pos=(2.2, 2.6, 3), rot=(0, 0, -80), scale=(0.25, 0.6, 0.25))
+    # Beside the first lane, where it shows the wind without filling the view from the stand.
+    sock = weather.child("WindSock", pos=(-7, 0.5, 16), rot=(0, 0, -80), scale=(0.25, 0.6, 0.25))
     _mesh(sock, "cylinder", [1.0, 0.45, 0.1])
     roots.append(weather)
 

@@ -74,6 +74,8 @@ TEST_P(PlaySceneRender, ShowsTheWorldWithItsHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PlaySceneRender, testing::Values("Training", "Kestrova 1", "ENDLESS"),
-                         [](const auto& info) { return std::string(info.index == 0 ? "Training" : info.index == 1 ? "Missions" : "Endless"); });
+                         [](const auto& param) {
+                             return std::string(param.index == 0 ? "Training" : param.index == 1 ? "Missions" : "Endless");
+                         });
 
 } // namespace
