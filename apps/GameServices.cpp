@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/SceneList.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
@@ -236,6 +237,16 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     render.SetDrawEveryFrame(window || options.drawEveryFrame);
     if (auto* ui = engine.GetSystem<engine::UiSystem>())
         render.SetUiLists(&ui->DrawList(), &ui->OverlayList());
+}
+
+std::unique_ptr<engine::Engine> MakeGameEngine(const ServiceOptions& options, std::string& error) {
+    RegisterEngineTypes();
+    auto engine = std::make_unique<engine::Engine>();
+    InstallServices(*engine, options);
+    std::vector<engine::SceneEntry> scenes;
+    if (!engine::LoadSceneList(options.assetFolder + "/scenes.json", scenes, error)) return nullptr;
+    engine->SetSceneList(std::move(scenes));
+    return engine;
 }
 
 void WireScenarioVerbs(engine::ScenarioRunner& runner) {

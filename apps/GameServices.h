@@ -30,4 +30,8 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
 /// The scenario verbs that act as a player would: press, slide, type, key, touch, aim, screenshot.
 void WireScenarioVerbs(engine::ScenarioRunner& runner);
 
+/// A fresh engine with every service and the game's scene list from `options.assetFolder`
+/// (scenes.json), for tests, benchmarks and tools; nullptr with a reason when the list cannot be read.
+std::unique_ptr<engine::Engine> MakeGameEngine(const ServiceOptions& options, std::string& error);
+
 } // namespace sniper

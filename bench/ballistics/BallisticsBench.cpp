@@ -32,16 +32,12 @@ struct Range {
     Range() {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        sniper::RegisterEngineTypes();
-        engine = std::make_unique<engine::Engine>();
         sniper::ServiceOptions options;
         options.render = false;
         options.assetFolder = SNIPER_ASSETS_DIR;
-        sniper::InstallServices(*engine, options);
-        std::vector<engine::SceneEntry> scenes;
         std::string error;
-        if (!engine::LoadSceneList(SNIPER_ASSETS_DIR "/scenes.json", scenes, error)) std::abort();
-        engine->SetSceneList(std::move(scenes));
+        engine = sniper::MakeGameEngine(options, error);
+        if (!engine) std::abort();
         if (!engine->LoadSceneNow(1)) std::abort();
         for (int i = 0; i < 120; ++i)
             engine->Frame(1.0 / 60);

@@ -18,17 +18,13 @@ struct World {
     explicit World(bool render = false) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        sniper::RegisterEngineTypes();
-        engine = std::make_unique<engine::Engine>();
         sniper::ServiceOptions options;
         options.render = render;
         options.drawEveryFrame = render;
         options.assetFolder = SNIPER_ASSETS_DIR;
-        sniper::InstallServices(*engine, options);
-        std::vector<engine::SceneEntry> scenes;
         std::string error;
-        if (!engine::LoadSceneList(SNIPER_ASSETS_DIR "/scenes.json", scenes, error)) std::abort();
-        engine->SetSceneList(std::move(scenes));
+        engine = sniper::MakeGameEngine(options, error);
+        if (!engine) std::abort();
     }
 };
 

@@ -58,13 +58,19 @@ MeshData RooftopVantage() {
 
 float Grain(ArtRandom& rnd) { return rnd.Range(-1.0f, 1.0f); }
 
-Picture Asphalt() {
+/// Grey asphalt grain; each picture gets its own seed so that no two tiles look alike.
+Picture AsphaltBase(uint64_t seed) {
     Picture p(256, 256);
-    ArtRandom rnd(41);
+    ArtRandom rnd(seed);
     p.Fill([&](Vec2) {
         float g = 0.27f + 0.03f * Grain(rnd);
         return Color{g, g, g * 1.03f, 1};
     });
+    return p;
+}
+
+Picture Asphalt() {
+    Picture p = AsphaltBase(41);
     // A dashed centre line along v.
     for (int i = 0; i < 4; ++i)
         p.Draw(shapes::Rect({128, 32.0f + 64.0f * float(i)}, {4, 18}), Color{0.92f, 0.9f, 0.8f, 1});
@@ -72,12 +78,7 @@ Picture Asphalt() {
 }
 
 Picture Crossing() {
-    Picture p(256, 256);
-    ArtRandom rnd(42);
-    p.Fill([&](Vec2) {
-        float g = 0.27f + 0.03f * Grain(rnd);
-        return Color{g, g, g * 1.03f, 1};
-    });
+    Picture p = AsphaltBase(42);
     for (int i = 0; i < 4; ++i)
         p.Draw(shapes::Rect({32.0f + 64.0f * float(i), 128}, {18, 120}), Color{0.93f, 0.93f, 0.9f, 1});
     return p;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,17 +45,14 @@ struct Session {
 /// Plays `scenarioJson` (the scenario format) in the game's scenes with headless services.
 inline Session Play(const std::string& scenarioJson) {
     Session s;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    sniper::RegisterEngineTypes();
-    engine::Engine engine;
     sniper::ServiceOptions options;
     options.render = false;
     options.assetFolder = SNIPER_SOURCE_DIR "/assets";
-    sniper::InstallServices(engine, options);
-    std::vector<engine::SceneEntry> scenes;
-    if (!engine::LoadSceneList(SNIPER_SOURCE_DIR "/assets/scenes.json", scenes, s.error)) return s;
-    engine.SetSceneList(std::move(scenes));
-    engine::ScenarioRunner runner(engine, SNIPER_SOURCE_DIR "/assets");
+    std::unique_ptr<engine::Engine> engine = sniper::MakeGameEngine(options, s.error);
+    if (!engine) return s;
+    engine::ScenarioRunner runner(*engine, options.assetFolder);
     sniper::WireScenarioVerbs(runner);
     engine::Value doc;
     if (!engine::ParseJson(scenarioJson, doc, s.error)) return s;

@@ -21,18 +21,14 @@ class PlaySceneRender : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        sniper::RegisterEngineTypes();
-        m_engine = std::make_unique<engine::Engine>();
         sniper::ServiceOptions options;
         options.drawEveryFrame = true;
         options.assetFolder = SNIPER_SOURCE_DIR "/assets";
-        sniper::InstallServices(*m_engine, options);
+        std::string error;
+        m_engine = sniper::MakeGameEngine(options, error);
+        ASSERT_NE(m_engine, nullptr) << error;
         m_render = m_engine->GetSystem<engine::RenderSystem>();
         if (!m_render || !m_render->hasContext()) GTEST_SKIP() << "no headless GL on this machine";
-        std::vector<engine::SceneEntry> scenes;
-        std::string error;
-        ASSERT_TRUE(engine::LoadSceneList(SNIPER_SOURCE_DIR "/assets/scenes.json", scenes, error)) << error;
-        m_engine->SetSceneList(std::move(scenes));
     }
     Frame Draw(int frames) {
         for (int i = 0; i < frames; ++i) m_engine->Frame(1.0 / 30);
