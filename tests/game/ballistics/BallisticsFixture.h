@@ -39,7 +39,7 @@ struct Dummy {
     engine::GameObject* root = nullptr;
     engine::GameObject* head = nullptr;
     engine::GameObject* body = nullptr;
-    game::DamageManager* damage = nullptr;
+    engine::Handle<game::DamageManager> damage; ///< empty once the body is replaced by its corpse
 };
 
 struct BallisticsFixture {

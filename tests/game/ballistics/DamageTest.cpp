@@ -69,18 +69,22 @@ TEST(Damage, TrainingReportsAtOnceAfterTheCorpseReplacedTheBodyAndOnlyOnce) {
     d.head->transform().SetLocalEulerAngles({0, 40, 0});
     d.damage->deadbody = {nullptr, nullptr, corpseTemplate}; // the head zone's suffix is 2
     d.damage->hp = 20;
+    // The body goes once its corpse stands in for it: keep what the checks compare with.
+    const engine::Handle<engine::GameObject> body(d.root);
+    const engine::Quat headRotation = d.head->transform().rotation();
+    const engine::Vec3 headPosition = d.head->transform().position();
     // Straight down through head and body: one ray, two zones, one kill.
     r.Fire({0, 15, 60}, {0, -1, 0});
     r.Steps(1);
     EXPECT_EQ(r.referee->totalKilled, 1);
     EXPECT_EQ(r.referee->SpecificNumber, 4);
-    EXPECT_FALSE(d.root->activeSelf()) << "the corpse replaced the body before the report";
+    EXPECT_TRUE(!body || !body->activeSelf()) << "the corpse replaced the body before the report";
     engine::GameObject* corpse = r.engine.Find("Corpse(Clone)");
     ASSERT_NE(corpse, nullptr);
     engine::Transform* bone = corpse->transform().Find("Head");
     ASSERT_NE(bone, nullptr);
-    EXPECT_LT(engine::math::Angle(bone->rotation(), d.head->transform().rotation()), 0.01f) << "bone by bone";
-    EXPECT_LT(engine::math::Distance(bone->position(), d.head->transform().position()), 1e-4f);
+    EXPECT_LT(engine::math::Angle(bone->rotation(), headRotation), 0.01f) << "bone by bone";
+    EXPECT_LT(engine::math::Distance(bone->position(), headPosition), 1e-4f);
     r.Steps(3);
     EXPECT_EQ(r.referee->totalKilled, 1);
 }
@@ -113,7 +117,8 @@ TEST(Damage, OutsideTrainingTheControllerHearsNothingFromTheBody) {
         Dummy d = r.MakeDummy({0, 0, 60});
         d.damage->hp = 20;
         r.ShootAt(d, d.head);
-        EXPECT_LE(d.damage->hp, 0);
+        // Killed: its hit points are gone, or the body already made way for its corpse.
+        EXPECT_TRUE(!d.damage || d.damage->hp <= 0);
         EXPECT_EQ(r.referee->totalKilled, 0) << scene;
     }
 }
