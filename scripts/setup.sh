@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev
-  libgles-dev libegl-dev libgl-dev
+  libgles-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libbullet-dev librecast-dev libimgui-dev libfreetype-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libstb-dev
   fonts-dejavu-core
