@@ -172,6 +172,40 @@ bool Number(const engine::Value* v, double& out) {
     return true;
 }
 
+const engine::Value* Option(const engine::Value& record, const char* key) {
+    return record.GetKind() == engine::Value::Kind::Record ? record.AsRecord().Find(key) : nullptr;
+}
+
+bool Flag(const engine::Value& record, const char* key, bool& out) {
+    const engine::Value* v = Option(record, key);
+    if (!v || v->GetKind() != engine::Value::Kind::Bool) return false;
+    out = v->AsBool();
+    return true;
+}
+
+/// A session's `devices` (gyroscope, attitude, acceleration) and `services` (the advertising
+/// stand-in's readiness) as the stand-ins and the input device take them.
+void ApplyDevicesAndServices(engine::ScenarioRunner& runner) {
+    if (auto* input = engine::Input::System()) {
+        bool gyro = false;
+        if (Flag(runner.devices(), "gyroscope", gyro)) input->SetGyroscopeSupported(gyro);
+        float q[4] = {0, 0, 0, 1}, a[3] = {0, 0, 0};
+        std::string ignored;
+        if (const engine::Value* v = Option(runner.devices(), "attitude"); v && engine::detail::ReadNumberList(*v, q, 4, ignored))
+            input->SetGyroscope(engine::Quat(q[3], q[0], q[1], q[2]), engine::Vec3(0));
+        if (const engine::Value* v = Option(runner.devices(), "acceleration"); v && engine::detail::ReadNumberList(*v, a, 3, ignored))
+            input->SetAcceleration({a[0], a[1], a[2]});
+    }
+    if (auto* ads = engine::Engine::Current().GetSystem<engine::LocalAdvertising>()) {
+        bool on = false;
+        if (Flag(runner.services(), "interstitial_ready", on)) ads->SetInterstitialReady(on);
+        if (Flag(runner.services(), "rewarded_ready", on)) ads->SetRewardedReady(on);
+        if (Flag(runner.services(), "refill", on)) ads->SetRefill(on);
+        if (const engine::Value* v = Option(runner.services(), "rewarded_seconds"); v && v->IsNumber())
+            ads->SetRewardedSeconds(float(v->AsNumber()));
+    }
+}
+
 } // namespace
 
 void RegisterEngineTypes() {
@@ -312,6 +346,7 @@ void WireScenarioVerbs(engine::ScenarioRunner& runner) {
         return true;
     });
     RegisterAimVerb(runner);
+    runner.AddSessionStart(ApplyDevicesAndServices);
 }
 
 } // namespace sniper

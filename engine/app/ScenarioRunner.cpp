@@ -475,6 +475,7 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
     m_readings = {};
     m_errors.clear();
 
+    for (auto& hook : m_sessionStart) hook(*this);
     if (!m_engine.LoadSceneNow(sceneIndex)) {
         Log::RemoveSink(sink);
         cleanUp();

@@ -49,6 +49,9 @@ public:
 
     /// Handles a player verb. False (and nothing registered) for a built-in or unknown verb.
     bool RegisterVerb(const std::string& verb, VerbHandler handler);
+    /// Called once per run after the prefs and the seed are in place and before the start scene
+    /// loads: where modules apply `devices` and `services`. Several may be added; they run in order.
+    void AddSessionStart(std::function<void(ScenarioRunner&)> hook) { m_sessionStart.push_back(std::move(hook)); }
 
     /// Reads and checks a scenario; false with a message naming the key or the step (index and verb).
     bool Parse(const Value& document, std::string& error);
@@ -94,6 +97,7 @@ private:
     Engine& m_engine;
     std::string m_assetFolder;
     std::map<std::string, VerbHandler> m_handlers;
+    std::vector<std::function<void(ScenarioRunner&)>> m_sessionStart;
     std::unique_ptr<LiveRefs> m_refs;
     std::unique_ptr<FieldAccess> m_fields;
 

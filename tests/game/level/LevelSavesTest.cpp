@@ -217,3 +217,16 @@ TEST(LevelSaves, EndlessScoreShowsMissedTargets) {
                S("Training", R"("TotalScores": 900)", "", 1, R"(["CanvasControls.m_ScoreText.text"])"),
                {{"end>CanvasControls.m_ScoreText.text", R"("900")"}}}});
 }
+
+TEST(LevelSaves, ResultPanelsShowAReadyInterstitial) {
+    // The advertising stand-in is told by the session whether an interstitial is ready.
+    for (bool ready : {true, false}) {
+        SCOPED_TRACE(ready);
+        gametest::Session s = gametest::Play(
+            std::string(R"({"scene": "Kestrova 1", "fps": 20, "duration": 5, "services": {"interstitial_ready": )") +
+            (ready ? "true" : "false") + R"(}, "steps": [{"at": 1.5, "call": "LevelManager.MissionFailed"}]})");
+        ASSERT_EQ(s.code, 0) << s.error;
+        const bool shown = s.At("log").find("advert: interstitial shown") != std::string::npos;
+        EXPECT_EQ(shown, ready);
+    }
+}
