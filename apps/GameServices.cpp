@@ -191,9 +191,11 @@ void ApplyDevicesAndServices(engine::ScenarioRunner& runner) {
         if (Flag(runner.devices(), "gyroscope", gyro)) input->SetGyroscopeSupported(gyro);
         float q[4] = {0, 0, 0, 1}, a[3] = {0, 0, 0};
         std::string ignored;
-        if (const engine::Value* v = Option(runner.devices(), "attitude"); v && engine::detail::ReadNumberList(*v, q, 4, ignored))
+        if (const engine::Value* v = Option(runner.devices(), "attitude");
+            v && engine::detail::ReadNumberList(*v, q, 4, ignored))
             input->SetGyroscope(engine::Quat(q[3], q[0], q[1], q[2]), engine::Vec3(0));
-        if (const engine::Value* v = Option(runner.devices(), "acceleration"); v && engine::detail::ReadNumberList(*v, a, 3, ignored))
+        if (const engine::Value* v = Option(runner.devices(), "acceleration");
+            v && engine::detail::ReadNumberList(*v, a, 3, ignored))
             input->SetAcceleration({a[0], a[1], a[2]});
     }
     if (auto* ads = engine::Engine::Current().GetSystem<engine::LocalAdvertising>()) {

@@ -223,8 +223,10 @@ TEST(LevelSaves, ResultPanelsShowAReadyInterstitial) {
     for (bool ready : {true, false}) {
         SCOPED_TRACE(ready);
         gametest::Session s = gametest::Play(
-            std::string(R"({"scene": "Kestrova 1", "fps": 20, "duration": 5, "services": {"interstitial_ready": )") +
-            (ready ? "true" : "false") + R"(}, "steps": [{"at": 1.5, "call": "LevelManager.MissionFailed"}]})");
+            std::string(
+                R"({"scene": "Kestrova 1", "fps": 20, "duration": 5, "services": {"interstitial_ready": )") +
+            (ready ? "true" : "false") +
+            R"(}, "steps": [{"at": 1.5, "call": "LevelManager.MissionFailed"}]})");
         ASSERT_EQ(s.code, 0) << s.error;
         const bool shown = s.At("log").find("advert: interstitial shown") != std::string::npos;
         EXPECT_EQ(shown, ready);
