@@ -47,7 +47,7 @@ static void BM_TownFrame(benchmark::State& state) {
         add("capsule", {float(i) * 2 - 30, 1, -50}, {1, 1, 1}, {0.7f, 0.5f, 0.4f, 1});
     GameObject* sun = engine.CreateGameObject("Sun");
     sun->transform().SetEulerAngles({45, 30, 0});
-    sun->AddComponent<Light>();
+    sun->AddComponent<Light>()->shadows = true; // the shadow pass is part of the frame at Medium and High
     GameObject* cam = engine.CreateGameObject("Camera");
     cam->transform().SetPosition({0, 30, -90});
     cam->transform().SetEulerAngles({15, 0, 0});

@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kMaxLights = 4;
 constexpr GLsizei kInstanceFloats = 20; // model matrix + colour
+constexpr float kShadowPullBack = 500;  // metres towards the sun that casters outside the map may stand
 
 const char* kStandardVs = R"(
 layout(location = 0) in vec3 aPos;
@@ -80,13 +81,35 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uFogEnd;
+uniform int uShadowOn;
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec3 uShadowParams; // texel size in uv, normal offset in metres, depth bias
+uniform vec4 uShadowFade;   // camera position the map was fitted to, distance where shadows end
+// 1 where the sun reaches the surface, 0 in full shadow. The lookup point moves out along the normal
+// and the compared depth moves towards the sun so that a surface does not shadow itself; a 3 x 3
+// grid of filtered comparisons softens the edge.
+float SunShadow(vec3 n) {
+    float fade = smoothstep(uShadowFade.w * 0.85, uShadowFade.w, length(vWorld - uShadowFade.xyz));
+    if (fade >= 1.0) return 1.0;
+    vec3 p = (uShadowMatrix * vec4(vWorld + n * uShadowParams.y, 1.0)).xyz;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float ref = p.z - uShadowParams.z;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowParams.x, ref));
+    return mix(sum / 9.0, 1.0, fade);
+}
 void main() {
     vec4 base = texture(uTex, vUv) * vColor;
     vec3 c = base.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        light += uSunColor * max(dot(n, -uSunDir), 0.0);
+        float sun = max(dot(n, -uSunDir), 0.0);
+        if (uShadowOn != 0 && sun > 0.0) sun *= SunShadow(n);
+        light += uSunColor * sun;
         for (int i = 0; i < 4; ++i) {
             if (i >= uLightCount) break;
             vec3 d = uLightPos[i].xyz - vWorld;
@@ -105,6 +128,24 @@ void main() {
     float dist = length(vWorld - uCamPos);
     float fog = max(1.0 - exp(-uFogDensity * dist), smoothstep(uFogEnd * 0.75, uFogEnd, dist));
     fragColor = vec4(mix(c, uFogColor, clamp(fog, 0.0, 1.0)), base.a);
+}
+)";
+
+// The sun's shadow pass: depth only, from the same instanced batches' matrices.
+const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0));
+}
+)";
+
+const char* kDepthFs = R"(
+void main() {
 }
 )";
 
@@ -216,7 +257,7 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [name, t] : m_textures)
         gl.DeleteTextures(1, &t.id);
-    for (Program* p : {&m_standard, &m_sky, &m_simple, &m_shine})
+    for (Program* p : {&m_standard, &m_sky, &m_simple, &m_shine, &m_depth})
         if (p->id) gl.DeleteProgram(p->id);
     GLuint vaos[2] = {m_emptyVao, m_simpleVao};
     gl.DeleteVertexArrays(2, vaos);
@@ -227,6 +268,8 @@ GlRenderer::~GlRenderer() {
     DestroyTarget(m_scene);
     DestroyTarget(m_output);
     DestroyTarget(m_capture);
+    if (m_shadow.fbo) gl.DeleteFramebuffers(1, &m_shadow.fbo);
+    if (m_shadow.depth) gl.DeleteTextures(1, &m_shadow.depth);
 }
 
 bool GlRenderer::Compile(Program& p, const char* vs, const char* fs, std::string& error) {
@@ -275,8 +318,14 @@ bool GlRenderer::Compile(Program& p, const char* vs, const char* fs, std::string
 
 bool GlRenderer::Init(std::string& error) {
     if (!Compile(m_standard, kStandardVs, kStandardFs, error) || !Compile(m_sky, kSkyVs, kSkyFs, error) ||
-        !Compile(m_simple, kSimpleVs, kSimpleFs, error) || !Compile(m_shine, kSimpleVs, kShineFs, error))
+        !Compile(m_simple, kSimpleVs, kSimpleFs, error) || !Compile(m_shine, kSimpleVs, kShineFs, error) ||
+        !Compile(m_depth, kDepthVs, kDepthFs, error))
         return false;
+    // The lit shader always has a complete depth texture on its shadow unit, even with shadows off.
+    if (!EnsureShadowMap(1)) {
+        error = "the shadow map's depth texture cannot be made";
+        return false;
+    }
     gl.GenVertexArrays(1, &m_emptyVao);
     gl.GenBuffers(1, &m_instanceVbo);
     gl.GenBuffers(1, &m_simpleVbo);
@@ -324,6 +373,39 @@ void GlRenderer::DestroyTarget(Target& t) {
     if (t.color) gl.DeleteRenderbuffers(1, &t.color);
     if (t.depth) gl.DeleteRenderbuffers(1, &t.depth);
     t = Target{};
+}
+
+bool GlRenderer::EnsureShadowMap(int size) {
+    GLint maxSize = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    size = math::Clamp(size, 1, std::max(1, int(maxSize)));
+    if (m_shadow.fbo && m_shadow.size == size) return m_shadow.complete;
+    if (!m_shadow.depth) gl.GenTextures(1, &m_shadow.depth);
+    gl.BindTexture(GL_TEXTURE_2D, m_shadow.depth);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                  nullptr);
+    // Comparison on and linear filtering: each lookup is already a 2 x 2 filtered test.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!m_shadow.fbo) gl.GenFramebuffers(1, &m_shadow.fbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_shadow.fbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadow.depth, 0);
+    const GLenum none = GL_NONE;
+    gl.DrawBuffers(1, &none); // desktop GL calls a depth-only framebuffer incomplete otherwise
+    gl.ReadBuffer(GL_NONE);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_shadow.size = size;
+    m_shadow.complete = complete;
+    if (!complete) {
+        Log::Error(Str("shadow map ", size, "x", size, " is incomplete; no shadows"));
+        return false;
+    }
+    return true;
 }
 
 bool GlRenderer::EnsureTarget(Target& t, int w, int h, bool withDepth) {
@@ -437,6 +519,7 @@ void GlRenderer::DrawFrame(int width, int height, const FrameScene& scene, const
     const int sw = std::max(1, int(std::lround(float(width) * scale)));
     const int sh = std::max(1, int(std::lround(float(height) * scale)));
     if (!EnsureTarget(m_scene, sw, sh, true) || !EnsureTarget(m_output, width, height, true)) return;
+    DrawShadowMap(scene, FindSun(scene));
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_scene.fbo);
     gl.Viewport(0, 0, sw, sh);
@@ -466,6 +549,151 @@ void GlRenderer::DrawFrame(int width, int height, const FrameScene& scene, const
     m_stats = nullptr;
 }
 
+GlRenderer::Sun GlRenderer::FindSun(const FrameScene& scene) {
+    Sun sun;
+    sun.dir = glm::normalize(Vec3(0.3f, -1.0f, 0.4f)); // lights the sky's sun spot when there is no sun
+    // A dark directional light (intensity 0) gives way to the next one.
+    for (const Light* l : scene.lights)
+        if (l->type == LightType::Directional && sun.color == Vec3(0)) {
+            sun.dir = l->transform().forward();
+            sun.color = Rgb(l->color) * std::max(0.0f, l->intensity);
+            sun.light = l;
+        }
+    return sun;
+}
+
+void GlRenderer::DrawShadowMap(const FrameScene& scene, const Sun& sun) {
+    m_sunShadow = SunShadow{};
+    const QualityLevel& quality = QualitySettings::current();
+    if (!quality.shadows || !(quality.shadowDistance > 0) || quality.shadowMapSize < 1 || !sun.light ||
+        !sun.light->shadows || sun.color == Vec3(0))
+        return;
+    const Camera* cam = nullptr;
+    for (const Camera* c : scene.cameras)
+        if (c->gameObject().CompareTag("MainCamera")) {
+            cam = c;
+            break;
+        }
+    if (!cam && !scene.cameras.empty()) cam = scene.cameras.front();
+    if (!cam) return;
+
+    // The sphere around the part of the camera's view that gets shadows, so that the map keeps its
+    // size and texel grid while the camera turns. Its centre sits on the view axis where the
+    // nearest and farthest corners are equally far.
+    const float nearD = std::max(0.01f, cam->nearClipPlane);
+    const float farD = std::min({quality.shadowDistance, cam->farClipPlane, quality.drawDistance});
+    if (!(farD > nearD)) return;
+    const float tanV = std::tan(math::Clamp(cam->fieldOfView, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad);
+    const float tanH = tanV * std::max(0.01f, cam->aspect());
+    const float k2 = tanV * tanV + tanH * tanH;
+    const float t = std::min(farD, (farD + nearD) * (1 + k2) * 0.5f);
+    const float radius = std::max(std::sqrt((farD - t) * (farD - t) + k2 * farD * farD),
+                                  std::sqrt((t - nearD) * (t - nearD) + k2 * nearD * nearD));
+    const Vec3 camPos = cam->transform().position();
+    const Vec3 centre = camPos + cam->transform().forward() * t;
+
+    // Light space: z along the light, x and y across the map.
+    const Vec3 z = glm::normalize(sun.dir);
+    const Vec3 up = std::abs(z.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+    const Vec3 x = glm::normalize(glm::cross(up, z));
+    const Vec3 y = glm::cross(z, x);
+    if (!EnsureShadowMap(quality.shadowMapSize)) return;
+    const float texel = 2 * radius / float(m_shadow.size);
+    // Whole-texel steps keep still shadows from crawling while the camera moves.
+    const float cx = std::floor(glm::dot(centre, x) / texel) * texel;
+    const float cy = std::floor(glm::dot(centre, y) / texel) * texel;
+    const float zc = glm::dot(centre, z);
+    const float zFar = zc + radius;
+    float zNear = zc - radius;
+
+    // Casters whose bounds reach the map, batched by mesh alone; those between the sun and the
+    // covered sphere pull the near plane back so that they still cast.
+    std::map<std::string, Batch> batches;
+    for (MeshRenderer* r : scene.renderers) {
+        if (!r->castShadows || !cam->SeesLayer(r->gameObject().layer())) continue;
+        Placed placed;
+        if (!Place(*r, placed)) continue;
+        const float lx = glm::dot(placed.centre, x) - cx, ly = glm::dot(placed.centre, y) - cy,
+                    lz = glm::dot(placed.centre, z);
+        const float reach = radius + placed.radius;
+        if (std::abs(lx) > reach || std::abs(ly) > reach || lz - placed.radius > zFar) continue;
+        zNear = std::min(zNear, lz - placed.radius);
+        Batch& b = batches[*placed.meshName];
+        b.mesh = placed.mesh;
+        const float* m = glm::value_ptr(*placed.model);
+        b.data.insert(b.data.end(), m, m + 16);
+        b.data.insert(b.data.end(), {0, 0, 0, 0});
+    }
+    if (batches.empty()) return;
+    zNear = std::max(zNear, zc - radius - kShadowPullBack);
+
+    const float zRange = zFar - zNear;
+    const float s = 1.0f / (2 * radius);
+    Mat4 toMap(0);
+    for (int i = 0; i < 3; ++i) {
+        toMap[i][0] = x[i] * s;
+        toMap[i][1] = y[i] * s;
+        toMap[i][2] = z[i] / zRange;
+    }
+    toMap[3] = Vec4(0.5f - cx * s, 0.5f - cy * s, -zNear / zRange, 1);
+    Mat4 toClip(2.0f);
+    toClip[3] = Vec4(-1, -1, -1, 1);
+    const Mat4 lightViewProj = toClip * toMap;
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_shadow.fbo);
+    gl.Viewport(0, 0, m_shadow.size, m_shadow.size);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE); // open meshes (planes, walls) cast from either side
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearDepthf(1);
+    gl.Clear(GL_DEPTH_BUFFER_BIT);
+    // Slope-scaled offset: surfaces seen at a grazing angle by the sun need the most.
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(1.5f, 2.0f);
+    gl.UseProgram(m_depth.id);
+    gl.UniformMatrix4fv(m_depth.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (auto& [name, b] : batches) {
+        const GLsizei count = GLsizei(b.data.size() / kInstanceFloats);
+        gl.BindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.data.size() * sizeof(float)), b.data.data(),
+                      GL_STREAM_DRAW);
+        gl.BindVertexArray(b.mesh->vao);
+        gl.DrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        m_stats->drawCalls++;
+        m_stats->shadowDrawCalls++;
+        m_stats->triangles += int64_t(b.mesh->indexCount / 3) * count;
+    }
+    gl.BindVertexArray(0);
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.Disable(GL_DEPTH_TEST);
+
+    m_sunShadow.on = true;
+    m_sunShadow.worldToMap = toMap;
+    m_sunShadow.texelWorld = texel;
+    m_sunShadow.depthBias = texel / zRange; // one texel's worth of depth
+    m_sunShadow.origin = camPos;
+    m_sunShadow.distance = farD;
+}
+
+bool GlRenderer::Place(const MeshRenderer& r, Placed& out) {
+    const MeshFilter* filter = r.gameObject().GetComponent<MeshFilter>();
+    if (!filter) return false;
+    GpuMesh* mesh = MeshFor(filter->mesh);
+    if (!mesh || mesh->indexCount == 0) return false;
+    const Mat4& model = r.transform().localToWorldMatrix();
+    const float maxScale =
+        std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    out.meshName = &filter->mesh;
+    out.mesh = mesh;
+    out.model = &model;
+    out.centre = Vec3(model * Vec4(mesh->centre, 1));
+    out.radius = mesh->radius * maxScale;
+    return true;
+}
+
 void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEnvironment& env, float scale) {
     const Vec4 pr = cam.pixelRect();
     const int vx = int(std::lround(pr.x * scale)), vy = int(std::lround(pr.y * scale));
@@ -482,20 +710,12 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
     const QualityLevel& quality = QualitySettings::current();
     const float drawDistance = std::min(cam.farClipPlane, quality.drawDistance);
 
-    // The sun: first enabled directional light.
-    Vec3 sunDir = glm::normalize(Vec3(0.3f, -1.0f, 0.4f));
-    Vec3 sunColor(0);
+    const Sun sun = FindSun(scene);
+    const Vec3 sunDir = sun.dir, sunColor = sun.color;
     std::vector<const Light*> locals;
-    for (const Light* l : scene.lights) {
-        if (l->type == LightType::Directional) {
-            if (sunColor == Vec3(0)) {
-                sunDir = l->transform().forward();
-                sunColor = Rgb(l->color) * std::max(0.0f, l->intensity);
-            }
-        } else if (l->intensity > 0 && cam.SeesLayer(l->gameObject().layer())) {
+    for (const Light* l : scene.lights)
+        if (l->type != LightType::Directional && l->intensity > 0 && cam.SeesLayer(l->gameObject().layer()))
             locals.push_back(l);
-        }
-    }
     std::sort(locals.begin(), locals.end(), [&](const Light* a, const Light* b) {
         return math::SqrMagnitude(a->transform().position() - camPos) <
                math::SqrMagnitude(b->transform().position() - camPos);
@@ -524,24 +744,15 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
 
     // Opaque meshes, batched by mesh, picture, shading and uv scale.
     using Key = std::tuple<std::string, std::string, int, float, float>;
-    struct Batch {
-        GpuMesh* mesh;
-        std::vector<float> data;
-    };
     std::map<Key, Batch> batches;
     Vec4 planes[6];
     FrustumPlanes(viewProj, planes);
     for (MeshRenderer* r : scene.renderers) {
         if (!cam.SeesLayer(r->gameObject().layer())) continue;
-        const MeshFilter* filter = r->gameObject().GetComponent<MeshFilter>();
-        if (!filter) continue;
-        GpuMesh* mesh = MeshFor(filter->mesh);
-        if (!mesh || mesh->indexCount == 0) continue;
-        const Mat4& model = r->transform().localToWorldMatrix();
-        const Vec3 centre = Vec3(model * Vec4(mesh->centre, 1));
-        const float maxScale =
-            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-        const float radius = mesh->radius * maxScale;
+        Placed placed;
+        if (!Place(*r, placed)) continue;
+        const Vec3 centre = placed.centre;
+        const float radius = placed.radius;
         if (glm::length(centre - camPos) - radius > drawDistance) continue;
         bool outside = false;
         for (const Vec4& p : planes)
@@ -551,10 +762,10 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
             }
         if (outside) continue;
         const Material& mat = r->sharedMaterial();
-        Batch& b = batches[Key{filter->mesh, mat.texture, mat.shader == "Unlit" ? 1 : 0, mat.textureScale.x,
-                               mat.textureScale.y}];
-        b.mesh = mesh;
-        const float* m = glm::value_ptr(model);
+        Batch& b = batches[Key{*placed.meshName, mat.texture, mat.shader == "Unlit" ? 1 : 0,
+                               mat.textureScale.x, mat.textureScale.y}];
+        b.mesh = placed.mesh;
+        const float* m = glm::value_ptr(*placed.model);
         b.data.insert(b.data.end(), m, m + 16);
         b.data.insert(b.data.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a});
     }
@@ -592,6 +803,15 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
     gl.Uniform4fv(p.U("uLightPos"), kMaxLights, glm::value_ptr(lp[0]));
     gl.Uniform4fv(p.U("uLightColor"), kMaxLights, glm::value_ptr(lc[0]));
     gl.Uniform4fv(p.U("uLightDir"), kMaxLights, glm::value_ptr(ld[0]));
+    const SunShadow& sh = m_sunShadow;
+    gl.Uniform1i(p.U("uShadowOn"), sh.on ? 1 : 0);
+    gl.Uniform1i(p.U("uShadowMap"), 1);
+    gl.UniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(sh.worldToMap));
+    gl.Uniform3f(p.U("uShadowParams"), 1.0f / float(std::max(1, m_shadow.size)), sh.texelWorld * 1.5f,
+                 sh.depthBias);
+    gl.Uniform4f(p.U("uShadowFade"), sh.origin.x, sh.origin.y, sh.origin.z, sh.distance);
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, m_shadow.depth);
     gl.ActiveTexture(GL_TEXTURE0);
     for (auto& [key, b] : batches) {
         gl.BindTexture(GL_TEXTURE_2D, TextureFor(std::get<1>(key)));

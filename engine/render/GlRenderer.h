@@ -69,12 +69,44 @@ private:
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
+    /// The sun's depth map: a depth texture with comparison on, so that the lit shader filters it.
+    struct ShadowMap {
+        GLuint fbo = 0, depth = 0;
+        int size = 0;
+        bool complete = false;
+    };
+    /// How this frame's lit pass reads the shadow map.
+    struct SunShadow {
+        bool on = false;
+        Mat4 worldToMap{1};   ///< world to shadow-map uv (xy) and depth (z), all 0..1
+        float texelWorld = 0; ///< metres covered by one texel
+        float depthBias = 0;  ///< in map depth units
+        Vec3 origin{0};       ///< position of the camera the map was fitted to
+        float distance = 0;   ///< metres from `origin` where shadows have faded out
+    };
+    struct Sun {
+        Vec3 dir{0, -1, 0}; ///< direction the light travels
+        Vec3 color{0};
+        const Light* light = nullptr;
+    };
+    struct Batch {
+        GpuMesh* mesh = nullptr;
+        std::vector<float> data; ///< kInstanceFloats per instance
+    };
+    /// A renderer's mesh and world bounds.
+    struct Placed {
+        const std::string* meshName = nullptr;
+        GpuMesh* mesh = nullptr;
+        const Mat4* model = nullptr;
+        Vec3 centre{0};
+        float radius = 0;
+    };
     struct SimpleVertex {
         float x, y, z, u, v, r, g, b, a;
     };
 
     GlFlavor m_flavor;
-    Program m_standard, m_sky, m_simple, m_shine;
+    Program m_standard, m_sky, m_simple, m_shine, m_depth;
     GLuint m_emptyVao = 0, m_simpleVao = 0, m_simpleVbo = 0, m_instanceVbo = 0;
     GLuint m_whiteTexture = 0;
     GLuint m_fontTextures[2] = {0, 0};
@@ -83,6 +115,8 @@ private:
     std::unordered_map<std::string, GpuTexture> m_textures;
     std::unordered_set<std::string> m_warned;
     Target m_scene, m_output, m_capture;
+    ShadowMap m_shadow;
+    SunShadow m_sunShadow;
     bool m_haveOutput = false;
     RenderStats* m_stats = nullptr;
 
@@ -94,10 +128,16 @@ private:
     bool Compile(Program& p, const char* vs, const char* fs, std::string& error);
     bool EnsureTarget(Target& t, int w, int h, bool withDepth);
     void DestroyTarget(Target& t);
+    bool EnsureShadowMap(int size);
     GpuMesh* MeshFor(const std::string& name);
     GLuint TextureFor(const std::string& name);
     void WarnOnce(const std::string& key, const std::string& line);
 
+    /// False when the renderer has no drawable mesh.
+    bool Place(const MeshRenderer& r, Placed& out);
+    static Sun FindSun(const FrameScene& scene);
+    /// Renders the casters into the shadow map and sets m_sunShadow; off when nothing asks for it.
+    void DrawShadowMap(const FrameScene& scene, const Sun& sun);
     void DrawCamera(Camera& cam, const FrameScene& scene, const RenderEnvironment& env, float scale);
     void DrawSky(const Mat4& viewProj, const Vec3& sunDir, const RenderEnvironment& env);
     void DrawSimple(const Mat4& matrix, GLuint texture, bool alphaOnly, Program* program = nullptr);

@@ -11,9 +11,9 @@ unsigned g_revision = 1;
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> table = {
-        {"Low", 0.5f, false, 0.35f, 350.0f},
-        {"Medium", 0.75f, false, 0.7f, 650.0f},
-        {"High", 1.0f, true, 1.0f, 1000.0f},
+        {"Low", 0.5f, false, 0.35f, 350.0f, 0.0f, 0},
+        {"Medium", 0.75f, true, 0.7f, 650.0f, 60.0f, 1024},
+        {"High", 1.0f, true, 1.0f, 1000.0f, 120.0f, 2048},
     };
     return table;
 }

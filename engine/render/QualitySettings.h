@@ -8,9 +8,11 @@ namespace engine {
 struct QualityLevel {
     std::string name;
     float renderScale = 1;     ///< 3D view resolution as a fraction of the screen (the interface stays sharp)
-    bool shadows = false;      ///< shadows wanted (the renderer draws none yet; kept for the setting)
+    bool shadows = false;      ///< the sun casts shadows (from a light with `shadows` on)
     float effectDensity = 1;   ///< multiplies particle counts
     float drawDistance = 1000; ///< metres; farther objects are skipped and fog closes in before it
+    float shadowDistance = 0;  ///< metres from the camera that the sun's shadow map covers; beyond, no shadow
+    int shadowMapSize = 0;     ///< texels along each side of the sun's shadow map
 };
 
 /// The process-wide quality level, switchable at run time: 0 Low, 1 Medium, 2 High (the default).

@@ -15,7 +15,8 @@ struct UiDrawList;
 
 /// Counters of the last drawn frame.
 struct RenderStats {
-    int drawCalls = 0;
+    int drawCalls = 0;       ///< every call, the sun's shadow pass included
+    int shadowDrawCalls = 0; ///< of which drew into the sun's shadow map
     int64_t triangles = 0;
     int instances = 0; ///< mesh instances drawn (after culling)
     int cameras = 0;
@@ -34,7 +35,9 @@ struct RenderEnvironment {
 
 /// Draws the world and the interface (Render phase of the frame): every enabled camera on an active
 /// object in order of depth, each with its clear flags, culling mask and view rectangle; then the UI
-/// draw list; then the overlay list. Objects that share a mesh and a material are instanced.
+/// draw list; then the overlay list. Objects that share a mesh and a material are instanced. When
+/// the quality level has shadows and the sun's `shadows` is on, one shadow map is drawn first from
+/// the sun (one instanced call per caster mesh) and the lit shader reads it.
 ///
 /// Without a context (headless runs) it draws nothing and keeps Screen's size as it is.
 class RenderSystem final : public EngineSystem {

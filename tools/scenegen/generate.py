@@ -48,7 +48,7 @@ def action_camera():
 
 def environment():
     e = Obj("Environment")
-    e.comp("Light", lightType="Directional", intensity=1.1)
+    e.comp("Light", lightType="Directional", intensity=1.1, shadows=True)
     return e
 
 
