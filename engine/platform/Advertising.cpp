@@ -63,22 +63,22 @@ void LocalAdvertising::CloseCard() {
         m_interstitialShowing = false;
         return;
     }
-    if (m_rewardedShowing) {
-        m_rewardedShowing = false;
-        auto done = std::move(m_rewardedDone);
-        m_rewardedDone = nullptr;
-        if (done) done(false);
-    }
+    if (m_rewardedShowing) FinishRewarded(false);
 }
 
 void LocalAdvertising::EndFrame() {
     if (m_rewardedShowing && Time::unscaledTime() >= m_rewardedEnds) {
-        m_rewardedShowing = false;
-        auto done = std::move(m_rewardedDone);
-        m_rewardedDone = nullptr;
         Log::Info("advert: rewarded video completed");
-        if (done) done(true);
+        FinishRewarded(true);
     }
+}
+
+void LocalAdvertising::FinishRewarded(bool watched) {
+    m_rewardedShowing = false;
+    // Taken out first: the callback may start the next video.
+    auto done = std::move(m_rewardedDone);
+    m_rewardedDone = nullptr;
+    if (done) done(watched);
 }
 
 bool LocalAdvertising::HasConsent() const {

@@ -86,6 +86,9 @@ public:
     void EndFrame() override; ///< advances the rewarded video's countdown on real time
 
 private:
+    /// Ends the rewarded video and calls its completion once.
+    void FinishRewarded(bool watched);
+
     bool m_initialised = false;
     bool m_bannerShown = false;
     bool m_interstitialReady = false;
