@@ -232,3 +232,15 @@ TEST(LevelSaves, ResultPanelsShowAReadyInterstitial) {
         EXPECT_EQ(shown, ready);
     }
 }
+
+TEST(LevelSaves, TheBadgePopupClosesWithItsControl) {
+    gametest::Session s =
+        gametest::Play(R"({"scene": "Training", "fps": 20, "duration": 6.5, "steps": [)" + Kills(5, 2) +
+                       R"(, {"at": 5.5, "read": ["BadgeReward.Coins.text"], "as": "up"},
+             {"at": 6.0, "press": "Button", "on": {"path": "BadgeCanvas(Clone)/Shade/Frame/Collect"}}],
+           "read": ["BadgeReward.Coins.text"]})");
+    ASSERT_EQ(s.code, 0) << s.error;
+    EXPECT_EQ(s.At("readings>up>BadgeReward.Coins.text"), R"("300")");
+    // The popup went with its own control; the end reading finds no popup left.
+    EXPECT_NE(s.At("errors").find("no live BadgeReward"), std::string::npos) << s.At("errors");
+}
