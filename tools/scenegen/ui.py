@@ -66,12 +66,15 @@ def listener(target_path, component, method, argument=None):
 
 
 def button(parent, name, label="", on_click=(), picture="button_rect", pressed="button_rect_pressed",
-           disabled="button_rect_disabled", color=WHITE, font=26, label_color=WHITE, active=True, **r):
+           disabled="button_rect_disabled", color=WHITE, font=26, label_color=None, active=True, **r):
     o = node(parent, name, active, **r)
     o.comp("Image", m_picture=picture, m_color=color, m_raycastTarget=True)
     o.comp("Button", m_normalPicture=picture, m_pressedPicture=pressed, m_disabledPicture=disabled,
            m_onClick=list(on_click))
     if label:
+        # Dark lettering on the light default button, white on coloured ones.
+        if label_color is None:
+            label_color = [0.13, 0.16, 0.2, 1] if color == WHITE else WHITE
         text(o, "Label", label, font=font, color=label_color, bold=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
     return o
 
