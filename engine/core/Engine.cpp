@@ -445,6 +445,7 @@ GameObject* CopyTree(const GameObject& src, Scene& scene, Transform* parent, Cop
     GameObject* dst = scene.CreateObject(src.name(), parent);
     dst->SetTag(src.tag());
     dst->SetLayer(src.layer());
+    dst->SetActive(src.activeSelf()); // only the flag: nothing wakes in the scratch scene
     map.ids[src.Id()] = dst->Id();
     dst->transform().SetLocalPosition(src.transform().localPosition());
     dst->transform().SetLocalRotation(src.transform().localRotation());
@@ -468,14 +469,6 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     Scene scratch("scratch", -1);
     CopyMap map;
     GameObject* root = CopyTree(original, scratch, nullptr, map);
-    root->m_activeSelf = original.activeSelf();
-    std::vector<std::pair<Transform*, bool>> activeFlags;
-    std::function<void(const GameObject&, GameObject&)> copyFlags = [&](const GameObject& s, GameObject& d) {
-        d.m_activeSelf = s.activeSelf();
-        for (int i = 0; i < s.transform().childCount(); ++i)
-            copyFlags(s.transform().GetChild(i)->gameObject(), d.transform().GetChild(i)->gameObject());
-    };
-    copyFlags(original, *root);
     for (auto& [from, to] : map.components) {
         for (const FieldInfo& f : from->Type().Fields().fields) {
             if (f.name == "enabled") {

@@ -212,7 +212,6 @@ private:
     void SwitchSceneIfRequested();
     void UnloadCurrentScene();
     void MakeLive(Scene& scene);
-    void ForEachSceneComponent(std::vector<Component*>& out);
 };
 
 /// Shorthands on the current engine.
