@@ -464,6 +464,17 @@ GameObject* CopyTree(const GameObject& src, Scene& scene, Transform* parent, Cop
 } // namespace
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+    return CopyInto(original, parent, nullptr);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    const std::pair<Vec3, Quat> pose{position, rotation};
+    return CopyInto(original, parent, &pose);
+}
+
+GameObject* Engine::CopyInto(const GameObject& original, Transform* parent,
+                             const std::pair<Vec3, Quat>* pose) {
     Scene& scene = parent ? *parent->gameObject().scene() : *m_scene;
     // Build in a scratch scene that is not live, then move the tree into place and wake it.
     Scene scratch("scratch", -1);
@@ -492,20 +503,10 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
         root->transform().Invalidate();
         scene.MarkStructureChanged();
     }
+    // Placed before it wakes, so that Awake sees the final pose.
+    if (pose) root->transform().SetPositionAndRotation(pose->first, pose->second);
     root->RefreshActive();
     return root;
-}
-
-GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
-                                Transform* parent) {
-    // Placed before it wakes, so that Awake sees the final pose.
-    bool wasActive = original.activeSelf();
-    const_cast<GameObject&>(original).m_activeSelf = false;
-    GameObject* copy = Instantiate(original, parent);
-    const_cast<GameObject&>(original).m_activeSelf = wasActive;
-    copy->transform().SetPositionAndRotation(position, rotation);
-    copy->SetActive(wasActive);
-    return copy;
 }
 
 void Engine::Destroy(GameObject* object) {

@@ -207,6 +207,8 @@ private:
     void ArmWait(RoutineEntry& entry);
     void CompactRoutines();
 
+    /// The copy behind both Instantiate forms; with `pose` the root is placed in the world first.
+    GameObject* CopyInto(const GameObject& original, Transform* parent, const std::pair<Vec3, Quat>* pose);
     void RunRemovals();
     void RemoveObjectNow(GameObject* object);
     void SwitchSceneIfRequested();

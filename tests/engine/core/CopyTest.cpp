@@ -60,6 +60,29 @@ TEST(Copies, WholeTreeWithFieldsAndRemappedReferences) {
     EXPECT_EQ(f.tmpl->GetComponent<Recorder>()->target.Get(), &f.tmpl->transform().GetChild(0)->gameObject());
 }
 
+namespace {
+class PoseAtAwake : public Component {
+    ENGINE_COMPONENT(PoseAtAwake)
+public:
+    Vec3 seen{-1};
+
+protected:
+    void Awake() override { seen = transform().position(); }
+};
+ENGINE_DEFINE_COMPONENT(PoseAtAwake, Component) {}
+} // namespace
+
+TEST(Copies, PlacedCopiesWakeAtTheirPlace) {
+    TemplateFixture f;
+    f.tmpl->AddComponent<PoseAtAwake>();
+    GameObject* copy = f.engine.Instantiate(*f.tmpl, Vec3(3, 4, 5), math::Identity());
+    Vec3 seen = copy->GetComponent<PoseAtAwake>()->seen;
+    EXPECT_FLOAT_EQ(seen.x, 3);
+    EXPECT_FLOAT_EQ(seen.y, 4);
+    EXPECT_FLOAT_EQ(seen.z, 5);
+    EXPECT_TRUE(f.tmpl->activeSelf()); // the template is never touched
+}
+
 TEST(Copies, UnderAParentKeepsLocalPose) {
     TemplateFixture f;
     GameObject* holder = f.engine.CreateGameObject("Holder");
