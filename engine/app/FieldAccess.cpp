@@ -381,26 +381,24 @@ Value FieldAccess::ReadObject(Object* object) {
     return Value(c->gameObject().transform().Path());
 }
 
-bool FieldAccess::Read(const std::string& path, const Value* on, Value& out, std::string& error) {
+bool FieldAccess::Locate(const std::string& path, const Value* on, Place& place, std::string& error) {
     std::string typeName;
     std::vector<Segment> segments;
     if (!Parse(path, typeName, segments, error)) return false;
     Component* c = Select(typeName, on, error);
-    if (!c) return false;
+    return c && Walk(c, segments, place, error);
+}
+
+bool FieldAccess::Read(const std::string& path, const Value* on, Value& out, std::string& error) {
     Place place;
-    if (!Walk(c, segments, place, error)) return false;
+    if (!Locate(path, on, place, error)) return false;
     out = place.hasField ? Render(place.value, *place.type) : ReadObject(place.owner);
     return true;
 }
 
 bool FieldAccess::Write(const std::string& path, const Value* on, const Value& value, std::string& error) {
-    std::string typeName;
-    std::vector<Segment> segments;
-    if (!Parse(path, typeName, segments, error)) return false;
-    Component* c = Select(typeName, on, error);
-    if (!c) return false;
     Place place;
-    if (!Walk(c, segments, place, error)) return false;
+    if (!Locate(path, on, place, error)) return false;
     if (!place.hasField) {
         error = "'" + path + "' names a component, not a field";
         return false;
@@ -426,13 +424,8 @@ bool FieldAccess::Write(const std::string& path, const Value* on, const Value& v
 }
 
 Object* FieldAccess::ResolveObject(const std::string& path, const Value* on, std::string& error) {
-    std::string typeName;
-    std::vector<Segment> segments;
-    if (!Parse(path, typeName, segments, error)) return nullptr;
-    Component* c = Select(typeName, on, error);
-    if (!c) return nullptr;
     Place place;
-    if (!Walk(c, segments, place, error)) return nullptr;
+    if (!Locate(path, on, place, error)) return nullptr;
     if (!place.hasField) return place.owner;
     if (!IsRef(*place.type)) {
         error = "'" + path + "' is not a reference";

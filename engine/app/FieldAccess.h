@@ -81,6 +81,8 @@ private:
     static bool Parse(const std::string& path, std::string& typeName, std::vector<Segment>& segments,
                       std::string& error);
     bool Walk(Object* start, const std::vector<Segment>& segments, Place& place, std::string& error);
+    /// Parses `path`, selects its component and walks to where it ends.
+    bool Locate(const std::string& path, const Value* on, Place& place, std::string& error);
     bool FindAccessor(Object* owner, const std::string& name, Accessor& out);
     bool Matches(Component& candidate, const Value& where, std::string& error);
     Value Render(const Value& value, const TypeDesc& type);
