@@ -21,10 +21,13 @@ namespace {
 
 const char* const kUsage =
     "usage: sniper [--scenario FILE.json [--out RESULT.json]] [--headless [--frames N | --seconds S]]\n"
-    "              [--demo] [--scene NAME|INDEX] [--data-dir DIR] [--scenes FILE.json]\n";
+    "              [--demo] [--scene NAME|INDEX] [--data-dir DIR] [--scenes FILE.json]\n"
+    "       sniper --autoplay MISSION|endless|training [--style win|hold-fire|shoot-innocent|shoot-car]\n"
+    "              [--seconds S] [--seed N] [--verbose] [--data-dir DIR]\n";
 
 struct Options {
-    std::string scenario, out, scene, dataDir, scenes;
+    std::string scenario, out, scene, dataDir, scenes, autoplay, style, seed;
+    bool verbose = false;
     bool headless = false, demo = false;
     std::optional<long long> frames;
     std::optional<double> seconds;
@@ -52,6 +55,14 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.dataDir)) return false;
         } else if (a == "--scenes") {
             if (!value(o.scenes)) return false;
+        } else if (a == "--autoplay") {
+            if (!value(o.autoplay)) return false;
+        } else if (a == "--style") {
+            if (!value(o.style)) return false;
+        } else if (a == "--seed") {
+            if (!value(o.seed)) return false;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--demo") {
@@ -199,7 +210,8 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     if (setup.registerTypes) setup.registerTypes();
 
     engine::Engine engine;
-    const bool tryWindow = o.scenario.empty() && !o.headless && !o.demo && setup.runWindowed;
+    const bool tryWindow =
+        o.scenario.empty() && o.autoplay.empty() && !o.headless && !o.demo && setup.runWindowed;
     std::string listFile = o.scenes.empty() ? setup.sceneList : o.scenes;
     std::vector<engine::SceneEntry> scenes;
     std::string assetFolder;
@@ -231,6 +243,19 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     }
     if (setup.installServices) setup.installServices(engine, true);
     if (!o.scenario.empty()) return RunScenario(engine, o, assetFolder, setup);
+    if (!o.autoplay.empty()) {
+        if (!setup.runAutoplay) {
+            std::cerr << "sniper: this build has no bot\n";
+            return 2;
+        }
+        std::vector<std::pair<std::string, std::string>> options{{"what", o.autoplay}};
+        if (!o.style.empty()) options.emplace_back("style", o.style);
+        if (!o.seed.empty()) options.emplace_back("seed", o.seed);
+        if (o.seconds) options.emplace_back("seconds", std::to_string(*o.seconds));
+        if (!o.dataDir.empty()) options.emplace_back("data-dir", o.dataDir);
+        if (o.verbose) options.emplace_back("verbose", "1");
+        return setup.runAutoplay(engine, options);
+    }
     const std::string demo = assetFolder + "/demo/training.json";
     if (!o.headless && std::filesystem::exists(demo)) return RunDemo(engine, demo, assetFolder, setup);
     return RunHeadless(engine, o, !o.headless);
