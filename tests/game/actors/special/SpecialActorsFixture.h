@@ -105,3 +105,37 @@ struct SpecialFixture {
 };
 
 } // namespace specialtest
+
+#include "engine/nav/NavMeshAgent.h"
+#include "game/actors/PedistrinSystem.h"
+
+namespace specialtest {
+
+/// An inactive person to copy: a running target on a sidewalk agent whose route starts at a point of
+/// its own (which the spawners replace).
+inline engine::GameObject* TemplatePerson(SpecialFixture& f, bool withPerson = true) {
+    engine::GameObject* t = f.Object("Runner", engine::Vec3(0, 0, 25));
+    auto* agent = t->AddComponent<engine::NavMeshAgent>();
+    agent->areas = {engine::NavArea::Sidewalk};
+    if (withPerson) {
+        auto* p = t->AddComponent<game::PedistrinSystem>();
+        p->m_PersonType = game::PedistrinSystem::PersonType::Target;
+        p->m_Agent = agent;
+        p->m_WalkSpeed = 1.5f;
+        p->m_RunSpeed = 5.0f;
+        p->m_postions.emplace_back(f.Object("RunnerHome", engine::Vec3(0, 0, 25)));
+        p->SetEnabled(false);
+    }
+    t->SetActive(false);
+    return t;
+}
+
+/// The people copied into the scene (active objects with a PedistrinSystem), but not `except`.
+inline std::vector<game::PedistrinSystem*> People(SpecialFixture& f, const engine::GameObject* except = nullptr) {
+    std::vector<game::PedistrinSystem*> out;
+    for (auto* p : f.engine.FindObjectsOfType<game::PedistrinSystem>(true))
+        if (p->gameObject().activeInHierarchy() && &p->gameObject() != except) out.push_back(p);
+    return out;
+}
+
+} // namespace specialtest
