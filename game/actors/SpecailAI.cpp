@@ -7,6 +7,7 @@
 #include "game/actors/PedistrinSystem.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace game {
 
@@ -25,6 +26,15 @@ ENGINE_DEFINE_COMPONENT(SpecailAI, engine::Component) {
     b.Method("NextPos", &SpecailAI::NextPos);
     b.Method("wait", &SpecailAI::wait);
 }
+
+namespace {
+// Library clips carry their owner's prefix ("Person.Attack"); the name after the last dot is the
+// clip's own.
+bool IsAttackClip(const std::string& clip) {
+    const size_t dot = clip.rfind('.');
+    return std::string_view(clip).substr(dot == std::string::npos ? 0 : dot + 1) == "Attack";
+}
+} // namespace
 
 void SpecailAI::Trigger(const char* name) {
     if (Anim) Anim->SetTrigger(name);
@@ -49,7 +59,7 @@ void SpecailAI::Update() {
     if (!Anim) return;
     const std::vector<engine::Animator::ClipInfo> clips = Anim->GetCurrentClipInfo(0);
     if (clips.empty()) return;
-    if (clips.front().clip == "Attack" && !once) {
+    if (IsAttackClip(clips.front().clip) && !once) {
         once = waiting = true;
         StartTheWork();
     }

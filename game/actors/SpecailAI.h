@@ -10,7 +10,8 @@ class NavMeshAgent;
 
 namespace game {
 
-/// An armed person. It stands until its animation controller first plays the "Attack" clip, then
+/// An armed person. It stands until its animation controller first plays the "Attack" clip (also
+/// under a library prefix, as "Person.Attack"), then
 /// alternates between firing from a marker for timetoStop seconds (muzzle flash on, facing as the
 /// marker faces) and running at speed 4 to one of the first four markers chosen at random, until
 /// its person dies: then every pending call is dropped and it freezes as it is, flash and all.

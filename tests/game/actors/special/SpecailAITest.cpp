@@ -27,13 +27,13 @@ struct Gunman {
     engine::GameObject* flash;
     std::vector<engine::GameObject*> markers;
 
-    explicit Gunman(int markerCount = 4, bool clipless = false) {
+    explicit Gunman(int markerCount = 4, bool clipless = false, const std::string& prefix = "Gunman.") {
         f.LoadSquare();
         auto c = std::make_shared<engine::AnimatorController>("Gunman");
         engine::AnimatorLayer& base = c->AddLayer("Base");
         for (const char* s : {"Idle", "Run", "Attack", "Death"}) {
-            base.AddState(s, clipless ? "" : s);
-            engine::AnimationLibrary::RegisterClip(engine::AnimationClip(s, 1.0f, engine::WrapMode::Loop));
+            base.AddState(s, clipless ? "" : prefix + s);
+            engine::AnimationLibrary::RegisterClip(engine::AnimationClip(prefix + s, 1.0f, engine::WrapMode::Loop));
         }
         for (const char* s : {"Idle", "Run", "Attack", "Death"})
             c->AddTransition(0, "*", s, s, 0);
@@ -77,10 +77,16 @@ struct Gunman {
 
 } // namespace
 
-// Until its controller plays "Attack" the armed person only stands: no flash, no plan, no move.
+// Until its controller plays "Attack" (a clip of that name, with or without a library prefix) the
+// armed person only stands: no flash, no plan, no move.
 TEST(SpecailAI, StandsUntilTheAttackClipPlays) {
-    for (bool clipless : {false, true}) {
-        Gunman g(4, clipless);
+    struct Case {
+        bool clipless;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{false, ""}, Case{false, "Gunman."}, Case{true, ""}}) {
+        const bool clipless = c.clipless;
+        Gunman g(4, clipless, c.prefix);
         g.f.Frames(150);
         EXPECT_FALSE(g.ai->once) << clipless;
         EXPECT_FALSE(g.flash->activeSelf());
