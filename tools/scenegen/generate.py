@@ -139,9 +139,13 @@ def main():
         write_json(os.path.join(ASSETS, town.NAV_GEOMETRY), nav)
         bake_navmesh(town.NAV_GEOMETRY, town.NAV_MESH)
         nav_roots = [navigation(town.NAV_MESH)]
-    missions = [missions_root()] + ground(None if town else VANTAGE) + town_roots + nav_roots
-    write_scene(os.path.join(ASSETS, "scenes/missions.json"),
-                play_scene(2, level.mission_records("Missions"), missions))
+    story = optional("missions")
+    if story and town:
+        mission_root, mission_records, vantage_roots = story.build_missions()
+    else:
+        mission_root, mission_records, vantage_roots = missions_root(), level.mission_records("Missions"), []
+    missions = [mission_root] + ground(None if town else VANTAGE) + town_roots + nav_roots + vantage_roots
+    write_scene(os.path.join(ASSETS, "scenes/missions.json"), play_scene(2, mission_records, missions))
 
     endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else []) + nav_roots
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
@@ -149,7 +153,7 @@ def main():
 
     write_template(os.path.join(ASSETS, "templates/badge_popup.json"), hud.badge_popup())
     write_template(os.path.join(ASSETS, "templates/target_marker.json"), level.marker_template())
-    for mod in (optional("player"), ballistics, town):
+    for mod in (optional("player"), ballistics, town, optional("missions")):
         if mod and hasattr(mod, "write_templates"):
             mod.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root))
 
