@@ -84,8 +84,14 @@ struct Crowd {
     std::vector<engine::Component*> cars;   ///< CarScript components on active cars
 };
 
-Crowd LookAround() {
-    Crowd crowd;
+/// The people and cars as they are this frame (looked up once per frame: the scene is large).
+const Crowd& LookAround() {
+    static Crowd crowd;
+    static int64_t frame = -1;
+    if (frame == engine::Time::frameCount()) return crowd;
+    frame = engine::Time::frameCount();
+    crowd.people.clear();
+    crowd.cars.clear();
     const engine::TypeInfo* person = engine::TypeRegistry::Find("PedistrinSystem");
     const engine::TypeInfo* car = engine::TypeRegistry::Find("CarScript");
     if (!person && !car) return crowd;
@@ -117,6 +123,16 @@ bool SniperBot::Belongs(const GameObject& o, const GameObject& root) const {
     return &o == &root || o.transform().IsChildOf(root.transform());
 }
 
+bool SniperBot::Harmless(const GameObject& o, const Mark& mark) const {
+    if (Belongs(o, *mark.root)) return true;
+    if (m_style != Style::Win) return false;
+    // Another target in the way is a kill all the same.
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (engine::Component* person = ComponentNamed(t->gameObject(), "PedistrinSystem"))
+            return ComponentFields(*person).Int("m_PersonType") == 1;
+    return false;
+}
+
 void SniperBot::TrackObject(GameObject& o, double now) {
     Track& t = m_tracks[o.Id()];
     t.seenFrame = m_frame;
@@ -135,8 +151,12 @@ Vec3 SniperBot::VelocityOf(const GameObject& o) const {
 }
 
 void SniperBot::Observe(double now) {
-    Crowd crowd = LookAround();
-    for (engine::Component* c : crowd.people) TrackObject(c->gameObject(), now);
+    const Crowd& crowd = LookAround();
+    for (engine::Component* c : crowd.people) {
+        TrackObject(c->gameObject(), now);
+        if (m_verbose && ComponentFields(*c).Bool("Died") && m_dead.insert(c->gameObject().Id()).second)
+            Log("down: " + c->gameObject().transform().Path());
+    }
     for (engine::Component* c : crowd.cars) TrackObject(c->gameObject(), now);
     if (game::ActiveSceneIndex() == game::kTrainingScene)
         for (auto* dm : engine::Engine::Current().FindObjectsOfType<game::DamageManager>())
@@ -181,10 +201,8 @@ bool SniperBot::ChooseZone(GameObject& root, bool preferHead, Mark& mark) const 
     return mark.zone != nullptr;
 }
 
-std::vector<SniperBot::Mark> SniperBot::FindMarks() const {
+std::vector<SniperBot::Mark> SniperBot::FindMarks(const Vec3& eye) const {
     std::vector<Mark> marks;
-    engine::Camera* cam = engine::Camera::main();
-    const Vec3 eye = cam ? cam->transform().position() : Vec3(0);
     auto add = [&](GameObject& root, bool car, float urgency) {
         Mark m;
         m.root = &root;
@@ -192,12 +210,14 @@ std::vector<SniperBot::Mark> SniperBot::FindMarks() const {
         const Vec3 v = VelocityOf(root);
         const float distance = math::Distance(root.transform().position(), eye);
         const bool still = math::Magnitude(v) < 0.4f;
-        if (!ChooseZone(root, still && distance < 160.0f, m)) return;
+        // Held off one zone for a while: try the other one (a head clears people a body does not).
+        const bool flip = root.Id() == m_current && (m_blockedFrames / 8) % 2 == 1;
+        if (!ChooseZone(root, (still && distance < 160.0f) != flip, m)) return;
         m.priority = distance - urgency;
         marks.push_back(m);
     };
     if (m_style == Style::ShootInnocent || m_style == Style::ShootCar) {
-        Crowd crowd = LookAround();
+        const Crowd& crowd = LookAround();
         if (m_style == Style::ShootInnocent)
             for (engine::Component* c : crowd.people) {
                 ComponentFields f(*c);
@@ -218,7 +238,7 @@ std::vector<SniperBot::Mark> SniperBot::FindMarks() const {
             if (dm->hp > 0 && !dm->gameObject().IsDestroying()) add(dm->gameObject(), false, 0);
         return marks;
     }
-    Crowd crowd = LookAround();
+    const Crowd& crowd = LookAround();
     for (engine::Component* c : crowd.people) {
         ComponentFields f(*c);
         if (f.Int("m_PersonType") != 1 || f.Bool("Died") || !c->enabled() || Dead(c->gameObject())) continue;
@@ -239,8 +259,41 @@ std::vector<SniperBot::Mark> SniperBot::FindMarks() const {
 bool SniperBot::ShotIsSafe(const Vec3& from, const AimSolution& s, const Mark& mark, const Ballistics& b,
                            std::string& why) const {
     const float meet = math::Distance(from, s.meetPoint);
-    // 1. The round's own path as it stands now: nothing but the mark before the meeting point.
-    std::vector<Vec3> path = FlyRound(b, from, s.direction, meet + 1.0f);
+    // The round's hit ray covers the whole stretch of its last step, so whoever stands up to one
+    // step behind the mark is struck by the same ray.
+    const float beyond = b.muzzleVelocity * std::max(b.step, 0.02f) + 2.0f;
+    std::vector<Vec3> path = FlyRound(b, from, s.direction, meet + beyond);
+    // 1. People walking into the path while the round flies.
+    const Crowd& crowd = LookAround();
+    const float dt = b.step > 0 ? b.step : 0.02f;
+    for (engine::Component* c : crowd.people) {
+        GameObject& o = c->gameObject();
+        if (Harmless(o, mark) || Dead(o)) continue;
+        if (ComponentFields(*c).Bool("Died")) continue;
+        const Vec3 p0 = o.transform().position(), v = VelocityOf(o);
+        if (math::Distance(p0, s.meetPoint) > beyond + 10.0f && math::Distance(p0, from) > meet + beyond) continue;
+        for (size_t i = 1; i < path.size(); ++i) {
+            // The person where he will be while the round flies this step, against the whole
+            // stretch of the step (a step is many metres long).
+            const Vec3 a = path[i - 1], seg = path[i] - a;
+            const float t0 = float(i - 1) * dt + b.startDelay;
+            const Vec3 at = p0 + v * (t0 + dt * 0.5f);
+            const float flat2 = seg.x * seg.x + seg.z * seg.z;
+            float u = flat2 > 0 ? ((at.x - a.x) * seg.x + (at.z - a.z) * seg.z) / flat2 : 0.0f;
+            u = math::Clamp(u, 0.0f, 1.0f);
+            const Vec3 q = a + seg * u;
+            const Vec3 there = p0 + v * (t0 + dt * u);
+            const float flat = std::hypot(q.x - there.x, q.z - there.z);
+            // The body and head zones run from the hips up (the legs take no hits); the faster
+            // someone goes, the less sure his place is.
+            if (flat < 0.4f + 0.15f * math::Magnitude(v) && q.y > there.y + 0.9f && q.y < there.y + 1.9f) {
+                why = o.transform().Path() + " may step into the path";
+                return false;
+            }
+        }
+    }
+    // 2. The round's own path as it stands now: nothing but the mark before the meeting point, and no
+    // one else's hit zone just behind it.
     for (size_t i = 1; i < path.size(); ++i) {
         Vec3 seg = path[i] - path[i - 1];
         float len = math::Magnitude(seg);
@@ -248,14 +301,15 @@ bool SniperBot::ShotIsSafe(const Vec3& from, const AimSolution& s, const Mark& m
         for (const engine::RaycastHit& h :
              engine::Physics::RaycastAll(path[i - 1], seg / len, len, game::KR_Bullet::ignoreWalkThru)) {
             if (!h.gameObject || h.gameObject->tag() == "Player") continue;
-            if (Belongs(*h.gameObject, *mark.root)) continue;
-            if (math::Distance(from, h.point) < meet - 0.3f) {
+            if (Harmless(*h.gameObject, mark)) continue;
+            const float at = math::Distance(from, h.point);
+            if (at < meet - 0.3f || (at < meet + beyond && h.gameObject->GetComponent<game::KR_BulletHiter>())) {
                 why = "the path runs into " + h.gameObject->transform().Path();
                 return false;
             }
         }
     }
-    // 2. The homing prediction the round makes when it leaves: every hit zone on that path locks the
+    // 3. The homing prediction the round makes when it leaves: every hit zone on that path locks the
     // round onto it, so all of them must be the mark's.
     const game::KR_Bullet* bullet = nullptr;
     if (auto* lm = game::LevelManager::m_Instance.Get())
@@ -270,32 +324,12 @@ bool SniperBot::ShotIsSafe(const Vec3& from, const AimSolution& s, const Mark& m
             Vec3 dir = math::Normalized(next - p);
             for (const engine::RaycastHit& h : engine::Physics::RaycastAll(p, dir, 1.0f)) {
                 if (!h.gameObject || !h.gameObject->GetComponent<game::KR_BulletHiter>()) continue;
-                if (!Belongs(*h.gameObject, *mark.root)) {
+                if (!Harmless(*h.gameObject, mark)) {
                     why = "the round would home onto " + h.gameObject->transform().Path();
                     return false;
                 }
             }
             p = next;
-        }
-    }
-    // 3. People walking into the path while the round flies.
-    Crowd crowd = LookAround();
-    const float dt = b.step > 0 ? b.step : 0.02f;
-    for (engine::Component* c : crowd.people) {
-        GameObject& o = c->gameObject();
-        if (&o == mark.root || Belongs(o, *mark.root) || Dead(o)) continue;
-        if (ComponentFields(*c).Bool("Died")) continue;
-        const Vec3 p0 = o.transform().position(), v = VelocityOf(o);
-        if (math::Distance(p0, s.meetPoint) > 30.0f && math::Distance(p0, from) > meet + 5.0f) continue;
-        for (size_t i = 1; i < path.size(); ++i) {
-            const float t = float(i) * dt + b.startDelay;
-            const Vec3 at = p0 + v * t;
-            const Vec3 q = path[i];
-            const float flat = std::hypot(q.x - at.x, q.z - at.z);
-            if (flat < 0.8f && q.y > at.y - 0.2f && q.y < at.y + 2.1f) {
-                why = o.transform().Path() + " may step into the path";
-                return false;
-            }
         }
     }
     return true;
@@ -382,8 +416,8 @@ void SniperBot::Think() {
     Observe(now);
 
     // Bullet time: the view is the action camera's until it hands back.
-    for (auto* ac : engine::Engine::Current().FindObjectsOfType<game::KR_ActionCamera>())
-        if (ac->InAction) {
+    if (GameObject* cam = lm->ActionCamera.Get())
+        if (auto* ac = cam->GetComponent<game::KR_ActionCamera>(); ac && ac->InAction) {
             LiftFinger();
             return;
         }
@@ -396,15 +430,25 @@ void SniperBot::Think() {
         return;
     }
 
-    std::vector<Mark> marks = FindMarks();
+    std::vector<Mark> marks = FindMarks(camera.transform().position());
     if (marks.empty()) {
         LiftFinger();
         return;
     }
+    // A mark whose shot stayed blocked is left alone for a moment; the others are tried meanwhile.
+    if (m_blockedFrames >= 24) {
+        m_skipUntil[m_current] = now + 1.0;
+        m_blockedFrames = 0;
+        m_current = {};
+    }
+    for (Mark& m : marks) {
+        auto it = m_skipUntil.find(m.root->Id());
+        if (it != m_skipUntil.end() && it->second > now) m.priority += 10000.0f;
+    }
     std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.priority < b.priority; });
     const Mark* mark = &marks.front();
     for (const Mark& m : marks)
-        if (m.root->Id() == m_current && m_blockedFrames < 45) mark = &m;
+        if (m.root->Id() == m_current) mark = &m;
     if (mark->root->Id() != m_current) {
         m_current = mark->root->Id();
         m_settledFrames = 0;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -78,11 +79,13 @@ private:
     void Observe(double now);
     void TrackObject(engine::GameObject& o, double now);
     engine::Vec3 VelocityOf(const engine::GameObject& o) const;
-    std::vector<Mark> FindMarks() const;
+    std::vector<Mark> FindMarks(const engine::Vec3& eye) const;
     bool ChooseZone(engine::GameObject& root, bool preferHead, Mark& mark) const;
     bool ShotIsSafe(const engine::Vec3& from, const AimSolution& s, const Mark& mark, const Ballistics& b,
                     std::string& why) const;
     bool Belongs(const engine::GameObject& o, const engine::GameObject& root) const;
+    /// Hitting `o` costs nothing: it is part of the mark, or (when playing to win) another target.
+    bool Harmless(const engine::GameObject& o, const Mark& mark) const;
     void Drag(float dx, float dy);
     void LiftFinger();
     void PressFire();
@@ -111,6 +114,8 @@ private:
     engine::Vec2 m_finger{0};
     int64_t m_frame = 0;
     std::unordered_map<engine::ObjectId, Track, engine::ObjectIdHash> m_tracks;
+    std::unordered_map<engine::ObjectId, double, engine::ObjectIdHash> m_skipUntil; ///< marks left alone till then
+    std::unordered_set<engine::ObjectId, engine::ObjectIdHash> m_dead; ///< people seen fall (for the log)
 };
 
 } // namespace sniper::bot

@@ -148,6 +148,8 @@ def main():
     write_scene(os.path.join(ASSETS, "scenes/missions.json"), play_scene(2, mission_records, missions))
 
     endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else []) + nav_roots
+    if story and town:
+        endless += story.build_endless()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
                 play_scene(3, level.endless_records(), endless, player_pos=VANTAGE))
 

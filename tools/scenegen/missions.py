@@ -201,21 +201,21 @@ MISSIONS = [
          vantage="radio mast", count=5, clock=60,
          targets=[target("yellow jacket", [walk_z(0, s, z), walk_z(0, s, -15)], escape=1)
                   for s, z in ((1, 62), (-1, 68), (1, 76), (-1, 82), (1, 90))],
-         crowd=crowd(90, ("z", 0, -15, 110))),
+         crowd=crowd(90, ("z", 0, -15, 110), ("x", 0, -95, 95), ("x", 40, -95, 95))),
     dict(statement="The double agent in the purple shirt walks with his guards. Only he must fall. Mind the wind",
          vantage="radio mast", count=1, clock=0, wind=(-2.0, 0, 0.5),
          targets=[target("purple shirt", [walk_z(0, 1, 55), walk_z(0, 1, -15)], escape=1)],
          guards=2,
-         crowd=crowd(110, ("z", 0, -15, 130))),
+         crowd=crowd(110, ("z", 0, -15, 130), ("x", 0, -95, 95), ("x", 80, -95, 95))),
     dict(statement="Three couriers in red coats hurry to the convoy. Stop them in 90 seconds. Mind the wind",
          vantage="radio mast", count=3, clock=90, wind=(3.0, 0, 0),
          targets=[target("red coat", [walk_z(0, s, z), walk_z(0, s, 160)], escape=1, speed=(2.2, 4.5))
                   for s, z in ((1, 60), (-1, 70), (1, 80))],
-         crowd=crowd(130, ("z", 0, 20, 175))),
+         crowd=crowd(130, ("z", 0, 20, 175), ("x", 40, -95, 95), ("x", 120, -95, 95))),
     dict(statement="The final contract: the syndicate leader in the white suit. 45 seconds, strong wind",
          vantage="radio mast", count=1, clock=45, wind=(-4.0, 0, 1.0),
          targets=[target("white suit", [walk_z(0, -1, 100), walk_z(0, -1, 170)], escape=1, speed=(1.6, 4.5))],
-         crowd=crowd(150, ("z", 0, 40, 175))),
+         crowd=crowd(150, ("z", 0, 40, 175), ("x", 80, -95, 95), ("x", 120, -95, 95), ("x", 160, -95, 95))),
 ]
 assert len(MISSIONS) == 20
 
@@ -573,7 +573,50 @@ def mission_clips():
 def write_templates(writer):
     writer(RUNNER_TEMPLATE, runner_template("MissionRunner", "green coat", True, 11))
     writer(SPAWN_RUNNER_TEMPLATE, runner_template("StreetRunner", "blue tracksuit", False, 12))
+    endless_templates(writer)
     import os
     from scene import write_json
     assets = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
     write_json(os.path.join(assets, CLIPS_FILE), mission_clips())
+
+
+# ---------------------------------------------------------------------------------------------
+# The endless mode: runners from the town's edges toward escape points, in waves that come faster
+# as the kills add up. Reaching the escape point is one of the three misses that end the run.
+# ---------------------------------------------------------------------------------------------
+ENDLESS_STAGES = [
+    # (seconds between waves, [(spawn, escape)]) — each stage adds its waves to the ones before.
+    (14, [(walk_z(0, 1, 176), walk_z(0, 1, 12)), (walk_z(0, -1, 172), walk_z(0, -1, 14))]),
+    (12, [(walk_x(0, 1, 96), walk_x(0, 1, -40)), (walk_x(0, -1, -96), walk_x(0, -1, 40))]),
+    (10, [(walk_z(0, -1, 176), walk_z(0, -1, 30)), (walk_x(0, 1, -96), walk_x(0, 1, 30))]),
+    (8, [(walk_z(0, 1, 170), walk_z(0, 1, 40)), (walk_x(0, -1, 96), walk_x(0, -1, -30))]),
+    (6, [(walk_z(0, -1, 160), walk_z(0, -1, 20)), (walk_x(0, 1, 90), walk_x(0, 1, -20))]),
+]
+ENDLESS_KILLS_PER_STAGE = 6
+ENDLESS_CROWD = crowd(40, ("z", 0, -15, 160), ("x", 0, -95, 95))
+
+
+def build_endless():
+    """The endless scene's runners and crowd (the player stands on the town's vantage rooftop)."""
+    import random
+    rnd = random.Random(4242)
+    root = Obj("Endless")
+    stages = root.child("Stages")
+    points = root.child("Points")
+    paths = []
+    for k, (interval, waves) in enumerate(ENDLESS_STAGES):
+        stage = stages.child(f"Stage {k + 1}", active=False)
+        starts = [points.child(f"Stage {k + 1} Start {j + 1}", pos=s).path for j, (s, _) in enumerate(waves)]
+        goals = [points.child(f"Stage {k + 1} Escape {j + 1}", pos=g).path for j, (_, g) in enumerate(waves)]
+        stage.comp("SpawnTarget", InstPos=starts, InstanceObject={"template": ENDLESS_RUNNER_TEMPLATE},
+                   TargetPos=goals, TimerInterval=interval)
+        paths.append(stage.path)
+    root.comp("EndlessPace", Stages=paths, KillsPerStage=ENDLESS_KILLS_PER_STAGE)
+    routes = root.child("Routes", active=False)
+    peds = root.child("Pedestrians")
+    _crowd(dict(crowd=ENDLESS_CROWD), 0, peds, routes, rnd)
+    return [root]
+
+
+def endless_templates(writer):
+    writer(ENDLESS_RUNNER_TEMPLATE, runner_template("EndlessRunner", "yellow jacket", True, 13))
