@@ -24,6 +24,7 @@
 #include "engine/platform/Advertising.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/PictureFiles.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -259,6 +260,9 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     }
     // The scenes' own clips come last, so that they win over any stock clip of the same name.
     LoadAnimations(options.assetFolder);
+    // Pictures drawn ahead of time (the menu's mission cards), where something is drawn.
+    if (context && !options.assetFolder.empty())
+        engine::LoadPictureFolder((std::filesystem::path(options.assetFolder) / "pictures").string());
     engine::Screen::SetSize(options.width, options.height);
     auto& input = engine.AddSystem<engine::InputSystem>();
     input.SetScreenSize(options.width, options.height);

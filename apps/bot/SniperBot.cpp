@@ -125,11 +125,13 @@ bool SniperBot::Belongs(const GameObject& o, const GameObject& root) const {
 
 bool SniperBot::Harmless(const GameObject& o, const Mark& mark) const {
     if (Belongs(o, *mark.root)) return true;
-    if (m_style != Style::Win) return false;
-    // Another target in the way is a kill all the same.
+    if (m_style == Style::HoldFire || m_style == Style::ShootCar) return false;
+    // Playing to win, another target in the way is a kill all the same; shooting a passer-by on
+    // purpose, any passer-by will do.
+    const int wanted = m_style == Style::Win ? 1 : 0;
     for (const engine::Transform* t = &o.transform(); t; t = t->parent())
         if (engine::Component* person = ComponentNamed(t->gameObject(), "PedistrinSystem"))
-            return ComponentFields(*person).Int("m_PersonType") == 1;
+            return ComponentFields(*person).Int("m_PersonType") == wanted;
     return false;
 }
 
@@ -221,8 +223,11 @@ std::vector<SniperBot::Mark> SniperBot::FindMarks(const Vec3& eye) const {
         if (m_style == Style::ShootInnocent)
             for (engine::Component* c : crowd.people) {
                 ComponentFields f(*c);
-                if (f.Int("m_PersonType") == 0 && !f.Bool("Died") && !Dead(c->gameObject()))
-                    add(c->gameObject(), false, 0);
+                if (f.Int("m_PersonType") == 0 && !f.Bool("Died") && !Dead(c->gameObject())) {
+                    // Someone in the open street, not at the foot of the vantage point.
+                    const float d = math::Distance(c->transform().position(), eye);
+                    add(c->gameObject(), false, d - std::fabs(d - 80.0f) * 2.0f);
+                }
             }
         for (engine::Component* c : crowd.cars) {
             ComponentFields f(*c);
@@ -437,7 +442,7 @@ void SniperBot::Think() {
     }
     // A mark whose shot stayed blocked is left alone for a moment; the others are tried meanwhile.
     if (m_blockedFrames >= 24) {
-        m_skipUntil[m_current] = now + 1.0;
+        m_skipUntil[m_current] = now + 4.0;
         m_blockedFrames = 0;
         m_current = {};
     }

@@ -38,8 +38,9 @@ VANTAGES = {
     "radio mast": dict(name="the radio mast on the hill", eye=(-20, 43.7, -235), yaw=3,
                        build=dict(kind="tower", pos=(-20, -235), size=(5, 5), top=42.0)),
 }
-# The four corners of the parking deck, for the mission that lets the game pick the spot.
-DECK_CORNERS = [(127, 16.7, -37), (143, 16.7, -37), (143, 16.7, -53), (127, 16.7, -53)]
+# Four spots by the parking deck's north-west parapet, for the mission that lets the game pick one
+# (from farther back the deck itself would stand in the way of a shot down into the street).
+DECK_CORNERS = [(126.5, 16.7, -36.5), (132, 16.7, -36.5), (126.5, 16.7, -42), (138, 16.7, -36.5)]
 
 
 def walk_x(z, side, x):
@@ -200,7 +201,7 @@ MISSIONS = [
     dict(statement="Five targets in yellow jackets head for the station. One minute, from the radio mast",
          vantage="radio mast", count=5, clock=60,
          targets=[target("yellow jacket", [walk_z(0, s, z), walk_z(0, s, -15)], escape=1)
-                  for s, z in ((1, 62), (-1, 68), (1, 76), (-1, 82), (1, 90))],
+                  for s, z in ((1, 62), (1, 68), (1, 76), (1, 82), (1, 90))],
          crowd=crowd(90, ("z", 0, -15, 110), ("x", 0, -95, 95), ("x", 40, -95, 95))),
     dict(statement="The double agent in the purple shirt walks with his guards. Only he must fall. Mind the wind",
          vantage="radio mast", count=1, clock=0, wind=(-2.0, 0, 0.5),
@@ -210,11 +211,11 @@ MISSIONS = [
     dict(statement="Three couriers in red coats hurry to the convoy. Stop them in 90 seconds. Mind the wind",
          vantage="radio mast", count=3, clock=90, wind=(3.0, 0, 0),
          targets=[target("red coat", [walk_z(0, s, z), walk_z(0, s, 160)], escape=1, speed=(2.2, 4.5))
-                  for s, z in ((1, 60), (-1, 70), (1, 80))],
+                  for s, z in ((1, 60), (1, 70), (1, 80))],
          crowd=crowd(130, ("z", 0, 20, 175), ("x", 40, -95, 95), ("x", 120, -95, 95))),
     dict(statement="The final contract: the syndicate leader in the white suit. 45 seconds, strong wind",
          vantage="radio mast", count=1, clock=45, wind=(-4.0, 0, 1.0),
-         targets=[target("white suit", [walk_z(0, -1, 100), walk_z(0, -1, 170)], escape=1, speed=(1.6, 4.5))],
+         targets=[target("white suit", [walk_z(0, 1, 100), walk_z(0, 1, 170)], escape=1, speed=(1.6, 4.5))],
          crowd=crowd(150, ("z", 0, 40, 175), ("x", 80, -95, 95), ("x", 120, -95, 95), ("x", 160, -95, 95))),
 ]
 assert len(MISSIONS) == 20
@@ -592,7 +593,7 @@ ENDLESS_STAGES = [
     (8, [(walk_z(0, 1, 170), walk_z(0, 1, 40)), (walk_x(0, -1, 96), walk_x(0, -1, -30))]),
     (6, [(walk_z(0, -1, 160), walk_z(0, -1, 20)), (walk_x(0, 1, 90), walk_x(0, 1, -20))]),
 ]
-ENDLESS_KILLS_PER_STAGE = 6
+ENDLESS_KILLS_PER_STAGE = 8
 ENDLESS_CROWD = crowd(40, ("z", 0, -15, 160), ("x", 0, -95, 95))
 
 
