@@ -206,6 +206,7 @@ void ApplyDevicesAndServices(engine::ScenarioRunner& runner) {
         if (Flag(runner.services(), "interstitial_ready", on)) ads->SetInterstitialReady(on);
         if (Flag(runner.services(), "rewarded_ready", on)) ads->SetRewardedReady(on);
         if (Flag(runner.services(), "refill", on)) ads->SetRefill(on);
+        if (Flag(runner.services(), "banner_fill", on)) ads->SetBannerFill(on);
         if (const engine::Value* v = Option(runner.services(), "rewarded_seconds"); v && v->IsNumber())
             ads->SetRewardedSeconds(float(v->AsNumber()));
     }

@@ -49,16 +49,19 @@ def scenario(n, out, scope=None):
     aim_step = {"at": 1.6, "aim": aim}
     if part:
         aim_step["part"] = part
-    steps = [{"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}},
-             aim_step,
-             {"at": 1.7, "slide": "CanvasControls.m_ZoomSlider", "value": 24 if scope is None else SCOPE_FOV[scope]}]
+    steps = [{"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}}, aim_step]
     if scope is None:
+        # The card: the plain view from the vantage point, without the HUD.
         steps.append({"at": 2.9, "set": "CanvasControls.active", "value": False})
+    else:
+        steps.append({"at": 1.7, "slide": "CanvasControls.m_ZoomSlider", "value": SCOPE_FOV[scope]})
     steps += [dict(aim_step, at=2.95), {"at": 3.0, "screenshot": out, "size": CARD_FACTOR if scope is None else 1}]
     prefs = dict(PREFS, CurrentLevel=n - 1)
     if scope:
         prefs.update({"SniperZoom": scope, f"BuyedSniperZoom{scope}": 1})
-    return {"scene": "Kestrova 1", "prefs": prefs, "seed": 3, "fps": 30, "duration": 3.2, "steps": steps}
+    services = {} if scope is not None else {"banner_fill": False}
+    return {"scene": "Kestrova 1", "prefs": prefs, "seed": 3, "fps": 30, "duration": 3.2, "steps": steps,
+            "services": services}
 
 
 def draw(sniper, n, out, scope=None):
