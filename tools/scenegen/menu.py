@@ -28,8 +28,8 @@ UPGRADE_BASE_PRICES = [500, 400, 450, 350, 300]
 
 # The rifle stand: the menu camera looks along +z at the rifles, which stand left of the middle so
 # the shop's card on the right leaves them in view.
-CAMERA_POS = (0, 0.02, -2.45)
-GUNS_POS = (-0.34, 0.0, 0.0)
+CAMERA_POS = (0, 0.02, -3.3)
+GUNS_POS = (-0.5, 0.04, 0.0)
 
 
 def mmm(method, argument=None):
@@ -223,9 +223,9 @@ def shop_panel(panels, menu):
     text(p, "Heading", "CHOOSE YOUR RIFLE", font=34, color=WHITE, bold=True, align="MiddleLeft", amin=(0, 1),
          pos=(400, -112), size=(560, 56))
     button(p, "PreviousGun", "", [mmm("GunsPreBtn")], picture="icon_arrow_left", pressed="icon_arrow_left",
-           disabled="icon_arrow_left", amin=(0.5, 0.5), pos=(-610, 40), size=(80, 80))
+           disabled="icon_arrow_left", amin=(0.5, 0.5), pos=(-575, 40), size=(80, 80))
     button(p, "NextGun", "", [mmm("GunsNextBtn")], picture="icon_arrow_right", pressed="icon_arrow_right",
-           disabled="icon_arrow_right", amin=(0.5, 0.5), pos=(-40, 40), size=(80, 80))
+           disabled="icon_arrow_right", amin=(0.5, 0.5), pos=(-75, 40), size=(80, 80))
     # The scope choice under the rifle.
     scope = image(p, "Scope", "", [0.02, 0.03, 0.05, 0.7], amin=(0.5, 0), pos=(-325, 130), size=(500, 120))
     button(scope, "PreviousScope", "", [mmm("ScopePreBtn")], picture="icon_arrow_left", pressed="icon_arrow_left",
@@ -350,7 +350,8 @@ def _rifle_model(index):
     art = player.ART[index]
     tall = art["style"] == "Heavy"
     receiver_top = 0.095 if tall else 0.0725
-    centre = -(player.RECEIVER_FRONT + art["barrel"] - 0.3) * 0.5
+    # From the butt (about 0.42 m behind the grip) to the muzzle, the middle is the turning point.
+    centre = -(player.RECEIVER_FRONT + art["barrel"] + player.MUZZLE_LENGTH[art["muzzle"]] - 0.42) * 0.5
     rifle = Obj(f"Rifle{index}", active=False)
     rifle.comp("Turntable", degreesPerSecond=18.0, swing=32.0, baseYaw=90.0)
     holder = rifle.child("ScopeHolder", pos=(0, 0, centre))
@@ -389,6 +390,11 @@ def build_menu():
     fill = Obj("Fill Light", rot=(-10, 150, 0))
     fill.comp("Light", lightType="Directional", intensity=0.45, color=[0.6, 0.75, 1.0, 1], shadows=False)
     guns = rifle_stand()
+    # The town behind the rifle stand, lit by nothing but itself.
+    wall = Obj("Backdrop Wall", pos=(0, 0.3, 4.0), scale=(10.5, 5.9, 1))
+    wall.comp("MeshFilter", mesh="quad")
+    wall.comp("MeshRenderer", texture="menu_backdrop", shader="Unlit", color=[0.5, 0.52, 0.58, 1],
+              castShadows=False)
 
     root = canvas(CANVAS)
     menu = Menu(root)
@@ -408,4 +414,4 @@ def build_menu():
     )
     fields.update(menu.fields)
     root.comp(MMM, **fields)
-    return [cam, sun, fill, guns, root]
+    return [cam, sun, fill, wall, guns, root]
