@@ -7,7 +7,6 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/FieldAccess.h"
 #include "engine/app/ScenarioRunner.h"
-#include "engine/art/ProceduralArt.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -33,6 +32,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/ProceduralArt.h"
+#include "game/content/StockClips.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -286,7 +287,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     if (context) {
         // The pictures and meshes are made once per process, and only where something is drawn.
         static bool artMade = false;
-        if (!artMade) engine::RegisterProceduralArt();
+        if (!artMade) game::RegisterProceduralArt();
         artMade = true;
     }
     // The scenes' own clips come last, so that they win over any stock clip of the same name.
@@ -299,7 +300,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<engine::PhysicsSystem>();
     engine.AddSystem<engine::NavigationSystem>();
     engine.AddSystem<engine::AnimationSystem>();
-    engine.AddSystem<engine::AudioSystem>();
+    game::StockClips::AddTo(engine.AddSystem<engine::AudioSystem>().clips());
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
     engine::Advertising::Install(&ads);
     engine.AddSystem<AdvertOverlay>(ads);

@@ -105,15 +105,14 @@ def _failed(panels):
 
 def _complete(panels):
     p, frame = _panel_frame(panels, "Complete", "Mission Complete", title_color=ACCENT, size=(760, 600))
-    # Children of the frame: 0 Title, 1 Rows; the time row is the second row.
-    rows = node(frame, "Rows", amin=(0.5, 0.5), pos=(0, 30), size=(600, 340))
+    # The rows sit in the frame itself, and the time row is its second child (after the title):
+    # a level without a countdown hides "the second child of the panel's second child". On screen
+    # the time row comes last, so hiding it leaves no gap between the others.
     values = {}
-    for i, (name, caption, icon) in enumerate((("HeadShots", "Head shots", "icon_kill"),
-                                              ("Time", "Time", "icon_clock"),
-                                              ("Score", "Score", "icon_kill"),
-                                              ("Cash", "Cash", "icon_cash"),
-                                              ("Jems", "Gems", "icon_gem"))):
-        row = node(rows, name + "Row", amin=(0.5, 1), pos=(0, -34 - i * 66), size=(600, 60))
+    rows = (("Time", "Time", "icon_clock", 4), ("HeadShots", "Head shots", "icon_kill", 0),
+            ("Score", "Score", "icon_kill", 1), ("Cash", "Cash", "icon_cash", 2), ("Jems", "Gems", "icon_gem", 3))
+    for name, caption, icon, line in rows:
+        row = node(frame, name + "Row", amin=(0.5, 0.5), pos=(0, 166 - line * 66), size=(600, 60))
         text(row, "Caption", caption, font=28, color=DIM, align="MiddleLeft", amin=(0, 0.5), pos=(150, 0),
              size=(260, 50))
         v = text(row, "Value", "0", font=30, bold=True, align="MiddleRight", amin=(1, 0.5), pos=(-150, 0),

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace game {
 
 /// Every picture name RegisterMenuPictures() adds, in a fixed order.
 const std::vector<std::string>& MenuPictureNames();
@@ -18,4 +18,4 @@ const std::vector<std::string>& MenuPictureNames();
 ///                                            128 x 128 white glyphs (the arrows on dark discs)
 void RegisterMenuPictures();
 
-} // namespace engine
+} // namespace game

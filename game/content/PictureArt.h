@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace game {
 
 inline constexpr int kScopeOverlayWidth = 1024, kScopeOverlayHeight = 576;
 
@@ -20,4 +20,4 @@ const std::vector<std::string>& ProceduralPictureNames();
 ///   "target_marker"                          64 x 64
 void RegisterPictures();
 
-} // namespace engine
+} // namespace game

@@ -1,11 +1,12 @@
-#include "engine/art/PictureArt.h"
+#include "game/content/PictureArt.h"
 
 #include "engine/art/Picture.h"
 #include "engine/render/TextureLibrary.h"
 
 #include <cmath>
 
-namespace engine {
+namespace game {
+using namespace engine;
 namespace {
 
 using namespace art::shapes;
@@ -381,4 +382,4 @@ void RegisterPictures() {
     Register("target_marker", TargetMarker());
 }
 
-} // namespace engine
+} // namespace game

@@ -1,4 +1,4 @@
-#include "engine/art/PersonArt.h"
+#include "game/content/PersonArt.h"
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -10,7 +10,8 @@
 
 #include <memory>
 
-namespace engine {
+namespace game {
+using namespace engine;
 namespace {
 
 using namespace personbones;
@@ -298,4 +299,4 @@ void RegisterPersonAnimations() {
         Log::Error("art: the Person controller was refused");
 }
 
-} // namespace engine
+} // namespace game

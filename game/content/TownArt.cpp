@@ -1,4 +1,4 @@
-#include "engine/art/TownArt.h"
+#include "game/content/TownArt.h"
 
 #include "engine/art/ArtMesh.h"
 #include "engine/art/ArtRandom.h"
@@ -9,7 +9,8 @@
 #include <cmath>
 #include <string>
 
-namespace engine {
+namespace game {
+using namespace engine;
 
 using namespace art;
 
@@ -128,4 +129,4 @@ void RegisterTownPictures() {
     RegisterPicture("roof_gravel", Gravel());
 }
 
-} // namespace engine
+} // namespace game

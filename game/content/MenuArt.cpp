@@ -1,4 +1,4 @@
-#include "engine/art/MenuArt.h"
+#include "game/content/MenuArt.h"
 
 #include "engine/art/Picture.h"
 #include "engine/render/TextureLibrary.h"
@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
-namespace engine {
+namespace game {
+using namespace engine;
 namespace {
 
 using namespace art::shapes;
@@ -247,4 +248,4 @@ void RegisterMenuPictures() {
         Register(icon, Icon(icon));
 }
 
-} // namespace engine
+} // namespace game

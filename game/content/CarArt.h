@@ -9,15 +9,15 @@
 
 #include <string>
 
-namespace engine {
+namespace game {
 
 inline constexpr int kCarStyleCount = 3;  ///< 0 saloon, 1 hatchback, 2 van
 inline constexpr int kCarColourCount = 7; ///< red, blue, white, black, silver, yellow, green
 
 /// A car of `style` and body colour `colour` (both wrapped into range).
-ArtNode CarArt(int style, int colour, const std::string& name = "Car");
+engine::ArtNode CarArt(int style, int colour, const std::string& name = "Car");
 /// Registers "car_body_<style>", "car_glass_<style>", "car_headlights", "car_taillights",
 /// "car_wheel" and "car_hub".
 void RegisterCarMeshes();
 
-} // namespace engine
+} // namespace game

@@ -1,8 +1,8 @@
 // The procedural meshes and pictures: deterministic, well formed, all there.
 #include "engine/art/ArtMesh.h"
-#include "engine/art/PictureArt.h"
-#include "engine/art/ProceduralArt.h"
-#include "engine/art/RifleArt.h"
+#include "game/content/PictureArt.h"
+#include "game/content/ProceduralArt.h"
+#include "game/content/RifleArt.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/TextureLibrary.h"
 
@@ -11,6 +11,7 @@
 #include <set>
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -7,9 +7,9 @@
 // Pictures (tile them with a MeshRenderer's textureScale on the "plane" mesh): "road_asphalt" (grey
 // grain with a dashed centre line along v), "road_crossing" (zebra stripes across u),
 // "sidewalk_tiles" (paving slabs), "roof_gravel".
-namespace engine {
+namespace game {
 
 void RegisterTownMeshes();
 void RegisterTownPictures();
 
-} // namespace engine
+} // namespace game

@@ -1,9 +1,10 @@
-#include "engine/audio/StockClips.h"
+#include "game/content/StockClips.h"
 
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Log.h"
 
-namespace engine {
+namespace game {
+using namespace engine;
 namespace {
 using Env = AudioSynth::Envelope;
 constexpr int kRate = StockClips::kSampleRate;
@@ -183,4 +184,4 @@ std::string StockClips::RifleShot(int rifle) {
     return "RifleShot" + std::to_string(rifle);
 }
 
-} // namespace engine
+} // namespace game

@@ -1,4 +1,4 @@
-#include "engine/art/RifleArt.h"
+#include "game/content/RifleArt.h"
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -6,7 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshLibrary.h"
 
-namespace engine {
+namespace game {
+using namespace engine;
 namespace {
 
 using art::Add;
@@ -369,4 +370,4 @@ void RegisterRifleAnimations() {
     AnimationLibrary::RegisterClip(std::move(reload));
 }
 
-} // namespace engine
+} // namespace game

@@ -1,9 +1,10 @@
-#include "engine/art/CarArt.h"
+#include "game/content/CarArt.h"
 
 #include "engine/art/ArtMesh.h"
 #include "engine/render/MeshLibrary.h"
 
-namespace engine {
+namespace game {
+using namespace engine;
 namespace {
 
 using art::Add;
@@ -146,4 +147,4 @@ void RegisterCarMeshes() {
     MeshLibrary::Register("car_hub", std::move(hub));
 }
 
-} // namespace engine
+} // namespace game

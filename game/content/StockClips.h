@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace game {
 
-/// The game's sound effects, synthesised by AudioSynth when the audio service starts; no sound files
-/// are shipped. Scene data names them:
+/// The game's sound effects, synthesised by AudioSynth and added to the audio service as the game
+/// installs its services; no sound files are shipped. Scene data names them:
 ///   "RifleShot0" … "RifleShot7"   one shot per rifle, heavier and longer as the number rises
 ///   "BoltStart", "BoltEnd"         the bolt opening and closing
 ///   "ReloadStart", "ReloadEnd"     magazine out, magazine in
@@ -24,13 +24,13 @@ public:
     static constexpr int kBodyHitCount = 2;
 
     /// Makes every clip anew (deterministic: the same samples every time).
-    static std::vector<std::shared_ptr<const AudioClip>> Build();
+    static std::vector<std::shared_ptr<const engine::AudioClip>> Build();
     /// The clips of Build, made once per process and shared by every audio service.
-    static const std::vector<std::shared_ptr<const AudioClip>>& Shared();
-    static void AddTo(AudioClipLibrary& library);
+    static const std::vector<std::shared_ptr<const engine::AudioClip>>& Shared();
+    static void AddTo(engine::AudioClipLibrary& library);
 
     /// Name of rifle `rifle`'s shot; empty (and logged) for a rifle outside 0..kRifleCount-1.
     static std::string RifleShot(int rifle);
 };
 
-} // namespace engine
+} // namespace game

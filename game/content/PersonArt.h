@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace game {
 
 struct PersonLook {
     int build = 1;     ///< 0 slim, 1 medium, 2 heavy
     int hairStyle = 0; ///< 0 short, 1 long
-    Color skin, hair, shirt, trousers, shoes;
+    engine::Color skin, hair, shirt, trousers, shoes;
 };
 
 /// The look of person `seed`: the same seed always gives the same person.
 PersonLook PersonLookFromSeed(uint32_t seed);
 /// The bone tree of a person named `name`.
-ArtNode PersonArt(uint32_t seed, const std::string& name = "Person");
+engine::ArtNode PersonArt(uint32_t seed, const std::string& name = "Person");
 
 /// Bone paths below the person root, as the clips name them.
 namespace personbones {
@@ -53,4 +53,4 @@ void RegisterPersonAnimations();
 /// The five person state names, in the order above.
 const std::vector<std::string>& PersonStateNames();
 
-} // namespace engine
+} // namespace game

@@ -2,10 +2,10 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/art/CarArt.h"
-#include "engine/art/PersonArt.h"
-#include "engine/art/ProceduralArt.h"
-#include "engine/art/RifleArt.h"
+#include "game/content/CarArt.h"
+#include "game/content/PersonArt.h"
+#include "game/content/ProceduralArt.h"
+#include "game/content/RifleArt.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshLibrary.h"
@@ -14,6 +14,7 @@
 #include <set>
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

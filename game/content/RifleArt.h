@@ -18,14 +18,14 @@
 
 #include <string>
 
-namespace engine {
+namespace game {
 
 inline constexpr int kRifleCount = 8;
 inline constexpr int kScopeVariantCount = 4;
 
 /// The tree of rifle `index` (0 light hunting rifle ... 7 heavy anti-materiel rifle). An index
 /// outside 0..7 is logged and gives rifle 0.
-ArtNode RifleArt(int index);
+engine::ArtNode RifleArt(int index);
 /// What the shop calls the rifle.
 const char* RifleDisplayName(int index);
 
@@ -35,4 +35,4 @@ void RegisterRifleMeshes();
 /// Registers the clips "Idle" (2 s loop), "Shoot" (0.25 s), "Reload" (2 s) and "Bolt" (0.9 s).
 void RegisterRifleAnimations();
 
-} // namespace engine
+} // namespace game

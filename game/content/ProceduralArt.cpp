@@ -1,13 +1,13 @@
-#include "engine/art/ProceduralArt.h"
+#include "game/content/ProceduralArt.h"
 
-#include "engine/art/CarArt.h"
-#include "engine/art/MenuArt.h"
-#include "engine/art/PersonArt.h"
-#include "engine/art/PictureArt.h"
-#include "engine/art/RifleArt.h"
-#include "engine/art/TownArt.h"
+#include "game/content/CarArt.h"
+#include "game/content/MenuArt.h"
+#include "game/content/PersonArt.h"
+#include "game/content/PictureArt.h"
+#include "game/content/RifleArt.h"
+#include "game/content/TownArt.h"
 
-namespace engine {
+namespace game {
 
 void RegisterProceduralArt() {
     RegisterPersonMeshes();
@@ -21,4 +21,4 @@ void RegisterProceduralArt() {
     RegisterTownPictures();
 }
 
-} // namespace engine
+} // namespace game

@@ -2,11 +2,11 @@
 // SNIPER_ART_DOCS=1 in the environment the frames are also written to docs/art-*.png.
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
-#include "engine/art/CarArt.h"
-#include "engine/art/PersonArt.h"
-#include "engine/art/PictureArt.h"
-#include "engine/art/ProceduralArt.h"
-#include "engine/art/RifleArt.h"
+#include "game/content/CarArt.h"
+#include "game/content/PersonArt.h"
+#include "game/content/PictureArt.h"
+#include "game/content/ProceduralArt.h"
+#include "game/content/RifleArt.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
@@ -21,6 +21,7 @@
 #include <stb_image_write.h>
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

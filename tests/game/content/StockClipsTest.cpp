@@ -1,4 +1,4 @@
-#include "engine/audio/StockClips.h"
+#include "game/content/StockClips.h"
 #include "engine/audio/AudioSynth.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <set>
 
 using namespace engine;
+using namespace game;
 
 TEST(StockClips, EveryClipIsThereAndAudible) {
     AudioClipLibrary library;
