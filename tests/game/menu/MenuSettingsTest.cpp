@@ -12,6 +12,9 @@ namespace {
 
 TEST_F(MenuTest, SettingsSlidersWriteAtOnceAndTakeEffect) {
     Returning();
+    PlayerPrefs::SetInt("Graphics", 2);
+    PlayerPrefs::SetInt("Controls", 1);
+    PlayerPrefs::SetFloat("Sound", 1.0f);
     auto& m = Start();
     ASSERT_TRUE(Press("HomePanel/Buttons/Settings"));
     EXPECT_EQ(m.m_currentPanel, 6);
