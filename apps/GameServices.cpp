@@ -305,6 +305,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine::Advertising::Install(&ads);
     engine.AddSystem<AdvertOverlay>(ads);
     auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
+    loading.SetBackdrop("menu_backdrop_dim");
     engine::LoadingScreen::Install(&loading);
     engine.AddSystem<LoadingOverlay>(loading);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));

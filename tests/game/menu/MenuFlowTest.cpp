@@ -12,7 +12,7 @@ TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
         return R"({"at": )" + std::to_string(at) + R"(, "press": "Button", "on": {"path": ")" + path + R"("}},)";
     };
     std::string steps =
-        R"({"at": 0.2, "type": "InputField", "on": {"path": ")" + p + R"(NamePanel/Frame/NameField"}, "text": "Ilse"},)" +
+        R"({"at": 0.2, "type": "InputField", "on": {"path": ")" + p + R"(NamePanel/Frame/NameBox/NameField"}, "text": "Ilse"},)" +
         press(0.3, p + "NamePanel/Frame/Continue") + press(0.4, p + "HomePanel/Buttons/Settings") +
         R"({"at": 0.45, "slide": "MainMenuManager.m_Senstivity", "value": 0.55},)" +
         press(0.5, p + "SettingsPanel/Frame/Close") + press(0.6, p + "HomePanel/Modes/Play") +
