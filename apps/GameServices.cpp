@@ -270,7 +270,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
                                                                                  : engine::AudioSystem::Output::Silent)
                                 .clips());
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
-    engine::Advertising::Install(&ads);
+    engine.ProvideService<engine::Advertising>(ads);
     engine.AddSystem<AdvertOverlay>(ads);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
     render.SetDrawEveryFrame(window || options.drawEveryFrame);
