@@ -266,7 +266,9 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<engine::PhysicsSystem>();
     engine.AddSystem<engine::NavigationSystem>();
     engine.AddSystem<engine::AnimationSystem>();
-    game::StockClips::AddTo(engine.AddSystem<engine::AudioSystem>().clips());
+    game::StockClips::AddTo(engine.AddSystem<engine::AudioSystem>(options.sound ? engine::AudioSystem::Output::Device
+                                                                                 : engine::AudioSystem::Output::Silent)
+                                .clips());
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
     engine::Advertising::Install(&ads);
     engine.AddSystem<AdvertOverlay>(ads);
