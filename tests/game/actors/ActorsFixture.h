@@ -3,7 +3,7 @@
 // once; the referee with its failure label; people and cars built as the scenes build them.
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/art/PersonArt.h"
+#include "game/content/PersonArt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -50,7 +50,7 @@ struct Street {
         : nav(engine.AddSystem<engine::NavigationSystem>()) {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         engine.AddSystem<engine::AnimationSystem>();
-        engine::RegisterPersonAnimations();
+        game::RegisterPersonAnimations();
         auto empty = [](engine::Scene&, std::string&) { return true; };
         engine.SetSceneList({{"Menu", empty}, {"Training", empty}, {"Kestrova 1", empty}, {"ENDLESS", empty}});
         engine.LoadSceneNow(sceneIndex);
