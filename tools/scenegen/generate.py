@@ -105,11 +105,17 @@ def main():
                 play_scene(1, level.training_records(), range_roots, action_cam=True))
 
     town_roots = town.build_town(VANTAGE, EYE_HEIGHT) if town else []
-    missions = [missions_root()] + ground(None if town else VANTAGE) + town_roots
+    missions_obj = missions_root()
+    missions = [missions_obj] + ground(None if town else VANTAGE) + town_roots
+    special = optional("special")
+    if special:
+        missions += special.missions(missions_obj, "Player", EYE_HEIGHT)
     write_scene(os.path.join(ASSETS, "scenes/missions.json"),
                 play_scene(2, level.mission_records("Missions"), missions))
 
     endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else [])
+    if special:
+        endless += special.endless()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
                 play_scene(3, level.endless_records(), endless, player_pos=VANTAGE))
 
@@ -118,6 +124,8 @@ def main():
     for mod in (optional("player"), ballistics, town):
         if mod and hasattr(mod, "write_templates"):
             mod.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root))
+    if special:
+        special.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root), ASSETS)
 
     write_json(os.path.join(ASSETS, "scenes.json"), [{"name": n, "file": f} for n, f in SCENES])
 
