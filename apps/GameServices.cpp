@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/nav/NavModule.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -265,6 +266,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<engine::UiSystem>();
     engine.AddSystem<engine::PhysicsSystem>();
     engine.AddSystem<engine::NavigationSystem>();
+    engine::NavMeshData::SetAssetFolder(options.assetFolder);
     engine.AddSystem<engine::AnimationSystem>();
     game::StockClips::AddTo(engine.AddSystem<engine::AudioSystem>().clips());
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
