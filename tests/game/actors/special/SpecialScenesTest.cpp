@@ -83,3 +83,20 @@ TEST(SpecialScenes, OtherMissionsHaveNoVantageChoice) {
     ASSERT_EQ(s.code, 0) << s.error;
     EXPECT_EQ(s.At("end>PlayerPositioner.Postions"), "null");
 }
+
+// The scenario runner reaches the chooser's fields and operations like any other component's.
+TEST(SpecialScenes, AScenarioCanMoveThePlayerToAChosenVantagePoint) {
+    KeptSession k = PlayKept(Session("Kestrova 1", 2, 3, 2,
+                                     R"({"at": 1, "call": "PlayerPositioner.ApplyEffect", "args": [1]},
+                                        {"at": 1, "read": "PlayerPositioner.Postions[1].active", "as": "p"})",
+                                     R"(["PlayerPositioner.Postions[1].active"])"));
+    ASSERT_EQ(k.s.code, 0) << k.s.error;
+    EXPECT_EQ(k.s.At("errors"), "[]");
+    EXPECT_EQ(k.s.At("end>PlayerPositioner.Postions[1].active"), "true");
+    engine::GameObject* player = k.engine->Find("Player");
+    engine::GameObject* point =
+        k.engine->Find("Missions/Mission 3/Pedestrians/Vantage Choice/Vantage Points/Vantage 1");
+    ASSERT_TRUE(player && point);
+    const engine::Vec3 d = player->transform().position() - point->transform().position();
+    EXPECT_LT(engine::math::Magnitude(engine::Vec3(d.x, 0, d.z)), 0.3f);
+}
