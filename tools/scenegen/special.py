@@ -7,7 +7,12 @@ people's bodies come from the people module (person templates), this module only
 special actors stand and how they are set up."""
 import math
 
-from scene import Obj, write_json
+from scene import Obj, template_ref, write_json
+
+try:
+    import people  # the person bodies and their templates
+except ImportError:  # a checkout without the town's people: only the scenery parts are made
+    people = None
 
 ARMED_CONTROLLER = "PersonArmed"
 ARMED_CONTROLLER_FILE = "animations/armed_person.json"
@@ -76,17 +81,122 @@ def armed_controller():
     return {"controllers": [{"name": ARMED_CONTROLLER, "layers": [layer]}]}
 
 
+# The near sidewalks of the first street (south and north of the road along z = 0), in full view
+# of the rooftops.
+NEAR_WALK_S = -6.5
+NEAR_WALK_N = 6.5
+
+# Mission 4 (index 3): the bodyguard walks to his post, stops and, gun raised, fires from four
+# cover spots on the sidewalk in turn, facing the rooftops.
+ARMED_MISSION = 4
+ARMED_ROUTE = [(8.0, 0.0, NEAR_WALK_S), (16.0, 0.0, NEAR_WALK_S)]
+ARMED_COVER = [(12.0, 0.0, NEAR_WALK_S), (18.0, 0.0, NEAR_WALK_S - 0.8), (24.0, 0.0, NEAR_WALK_S),
+               (30.0, 0.0, NEAR_WALK_S + 0.8)]
+ARMED_FIRING_SECONDS = 4
+ARMED_LOOK = "dealer"
+
+# Mission 14 (index 13): runners keep coming from both ends of the near sidewalk and stop in the
+# middle of it; the spawner makes the mission target-based one second in.
+SPAWN_MISSION = 14
+MISSION_RUNNER_TEMPLATE = "templates/special/runner_mission.json"
+MISSION_SPAWNS = [((-97.0, 0.0, NEAR_WALK_S), (-18.0, 0.0, NEAR_WALK_S)),
+                  ((97.0, 0.0, NEAR_WALK_N), (18.0, 0.0, NEAR_WALK_N))]
+MISSION_SPAWN_SECONDS = 8
+
+# Endless: a runner from each end of the near sidewalks every 20 s; one that reaches the far end
+# has got away. A passer-by collapses 6 s in and a runner bolts from where he fell.
+ENDLESS_RUNNER_TEMPLATE = "templates/special/runner_endless.json"
+ENDLESS_SPAWNS = [((-97.0, 0.0, NEAR_WALK_S), (97.0, 0.0, NEAR_WALK_S)),
+                  ((97.0, 0.0, NEAR_WALK_N), (-97.0, 0.0, NEAR_WALK_N))]
+ENDLESS_SPAWN_SECONDS = 20
+COLLAPSE_AT = (-14.0, 0.0, NEAR_WALK_S)
+COLLAPSE_RUN_TO = (-60.0, 0.0, NEAR_WALK_S)
+
+
+def _markers(parent, name, points, facing=None):
+    group = parent.child(name)
+    paths = []
+    for i, p in enumerate(points):
+        rot = (0, _yaw_toward(p, facing), 0) if facing else None
+        paths.append(group.child(f"{name} {i}", pos=p, rot=rot).path)
+    return paths
+
+
+def _bone(root, *names):
+    o = root
+    for n in names:
+        o = o.find(n)
+    return o
+
+
+def armed_person(targets):
+    """The bodyguard under the mission's targets: a target on a two-point route whose SpecailAI
+    takes over once he stands at his post (the level is target-based)."""
+    route = _markers(targets, "Bodyguard Route", ARMED_ROUTE)
+    cover = _markers(targets, "Bodyguard Cover", ARMED_COVER, facing=VANTAGES[0])
+    look = people.LOOK_BY_KEY[ARMED_LOOK]
+    guard = people.person(targets, "Bodyguard", look, pos=ARMED_ROUTE[0], person_type="Target", route=route,
+                          walk=True, stop=-1)
+    for c in guard.components:
+        if c["type"] == "Animator":
+            c["controller"] = ARMED_CONTROLLER
+    fore = _bone(guard, "Hips", "Spine", "RightArm", "RightForeArm")
+    gun = fore.child("Pistol", pos=(0, -0.36, 0.03), scale=(0.045, 0.2, 0.07))
+    gun.comp("MeshFilter", mesh="cube")
+    gun.comp("MeshRenderer", color=[0.08, 0.08, 0.09, 1])
+    flash = fore.child("GunFlash", active=False, pos=(0, -0.52, 0.03))
+    flash.comp("Light", lightType="Point", color=[1.0, 0.8, 0.45], intensity=3.0, range=5.0)
+    glow = flash.child("Glow", scale=(0.16, 0.16, 0.16))
+    glow.comp("MeshFilter", mesh="sphere")
+    glow.comp("MeshRenderer", shader="Unlit", color=[1.0, 0.85, 0.4, 1], castShadows=False)
+    guard.comp("SpecailAI", enabled=False, Anim=guard.path, GunFlash=flash.path, PostionstoMove=cover,
+               timetoStop=ARMED_FIRING_SECONDS, Agent=guard.path)
+    return guard
+
+
+def _spawner(parent, name, template, spawns, seconds):
+    holder = Obj(name) if parent is None else parent.child(name)
+    starts = _markers(holder, "From", [a for a, _ in spawns])
+    goals = _markers(holder, "To", [b for _, b in spawns])
+    holder.comp("SpawnTarget", InstPos=starts, InstanceObject=template_ref(template), TargetPos=goals,
+                TimerInterval=seconds)
+    return holder
+
+
+def runner_template(name, look_key, escape):
+    """A running target to be copied by a spawner, its route left for the spawner to set."""
+    return people.person(None, name, people.LOOK_BY_KEY[look_key], person_type="Target", route=[], walk=False,
+                         escape=escape)
+
+
 def missions(missions_root, player_path, eye):
     """Roots and mission content of the missions scene."""
     vantage_chooser(missions_root.find(f"Mission {CHOOSING_MISSION}"), player_path)
+    if people:
+        armed_person(missions_root.find(f"Mission {ARMED_MISSION}").find("Targets"))
+        _spawner(missions_root.find(f"Mission {SPAWN_MISSION}").find("Targets"), "Runner Spawner",
+                 MISSION_RUNNER_TEMPLATE, MISSION_SPAWNS, MISSION_SPAWN_SECONDS)
     return [perches(eye)]
 
 
 def endless():
     """Roots of the endless scene."""
-    return []
+    if not people:
+        return []
+    spawner = _spawner(None, "Runner Spawner", ENDLESS_RUNNER_TEMPLATE, ENDLESS_SPAWNS, ENDLESS_SPAWN_SECONDS)
+    collapse = Obj("Collapse")
+    bystander = people.person(collapse, "Bystander", people.LOOK_BY_KEY["elder"], pos=COLLAPSE_AT, walk=False,
+                              idle=True)
+    start = collapse.child("Bolt From", pos=(COLLAPSE_AT[0] - 1.0, 0, COLLAPSE_AT[2]))
+    goal = collapse.child("Bolt To", pos=COLLAPSE_RUN_TO)
+    bystander.comp("reimporter", Anim=bystander.path, Import=template_ref(ENDLESS_RUNNER_TEMPLATE),
+                   postionstart=start.path, StopPos=goal.path)
+    return [spawner, collapse]
 
 
 def write_templates(writer, assets):
     import os
     write_json(os.path.join(assets, ARMED_CONTROLLER_FILE), armed_controller())
+    if people:
+        writer(MISSION_RUNNER_TEMPLATE, runner_template("Runner", "courier", None))
+        writer(ENDLESS_RUNNER_TEMPLATE, runner_template("Runner", "tourist", 0))
