@@ -18,6 +18,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/nav/NavModule.h"
 #include "engine/nav/NavMeshData.h"
+#include "game/content/PersonArt.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -290,6 +291,12 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
         static bool artMade = false;
         if (!artMade) game::RegisterProceduralArt();
         artMade = true;
+    } else {
+        // The people's clips and controller drive the game's rules (a clip named "Attack" arms a
+        // shooter), so they are there with or without drawing.
+        static bool clipsMade = false;
+        if (!clipsMade) game::RegisterPersonAnimations();
+        clipsMade = true;
     }
     // The scenes' own clips come last, so that they win over any stock clip of the same name.
     LoadAnimations(options.assetFolder);

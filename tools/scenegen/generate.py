@@ -139,15 +139,24 @@ def main():
         write_json(os.path.join(ASSETS, town.NAV_GEOMETRY), nav)
         bake_navmesh(town.NAV_GEOMETRY, town.NAV_MESH)
         nav_roots = [navigation(town.NAV_MESH)]
-    missions_obj = missions_root()
-    missions = [missions_obj] + ground(None if town else VANTAGE) + town_roots + nav_roots
+    crowd = optional("crowd") if town else None
+    mission_tree = missions_root()
+    records = level.mission_records("Missions")
+    life = []
+    if crowd:
+        crowd.fill_missions(mission_tree)
+        for i, text in crowd.STATEMENTS.items():
+            records[i]["MissionStatement"] = text
+        life = crowd.crowd_roots()
+    missions = [mission_tree] + ground(None if town else VANTAGE) + town_roots + nav_roots + life
     special = optional("special")
     if special:
-        missions += special.missions(missions_obj, "Player", EYE_HEIGHT)
-    write_scene(os.path.join(ASSETS, "scenes/missions.json"),
-                play_scene(2, level.mission_records("Missions"), missions))
+        missions += special.missions(mission_tree, "Player", EYE_HEIGHT)
+    write_scene(os.path.join(ASSETS, "scenes/missions.json"), play_scene(2, records, missions))
 
     endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else []) + nav_roots
+    if crowd:
+        endless += crowd.crowd_roots() + crowd.endless_roots()
     if special:
         endless += special.endless()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
@@ -155,7 +164,10 @@ def main():
 
     write_template(os.path.join(ASSETS, "templates/badge_popup.json"), hud.badge_popup())
     write_template(os.path.join(ASSETS, "templates/target_marker.json"), level.marker_template())
-    for mod in (optional("player"), ballistics, town):
+    people = optional("people")
+    if people:
+        write_json(os.path.join(ASSETS, "animations/people.json"), people.clips())
+    for mod in (optional("player"), ballistics, town, people, optional("cars"), crowd):
         if mod and hasattr(mod, "write_templates"):
             mod.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root))
     if special:

@@ -1,6 +1,6 @@
 """The special actors of the play scenes: the four rooftops a mission chooses the player's vantage
-point from, the armed bodyguard who fires from cover, the spawners of running targets and the
-one-time replacement of a person.
+point from, the armed bodyguard who fires from cover, the spawner of running targets of mission 14
+and the one-time replacement of a person in endless.
 
 Everything here is added to the scenes by generate.py next to the town and its people; the
 people's bodies come from the people module (person templates), this module only says where the
@@ -103,12 +103,9 @@ MISSION_SPAWNS = [((-97.0, 0.0, NEAR_WALK_S), (-18.0, 0.0, NEAR_WALK_S)),
                   ((97.0, 0.0, NEAR_WALK_N), (18.0, 0.0, NEAR_WALK_N))]
 MISSION_SPAWN_SECONDS = 8
 
-# Endless: a runner from each end of the near sidewalks every 20 s; one that reaches the far end
-# has got away. A passer-by collapses 6 s in and a runner bolts from where he fell.
+# Endless (whose runners come from the crowd's spawner): a passer-by collapses 6 s in and a runner
+# bolts from where he fell; reaching the end of the sidewalk, he has got away.
 ENDLESS_RUNNER_TEMPLATE = "templates/special/runner_endless.json"
-ENDLESS_SPAWNS = [((-97.0, 0.0, NEAR_WALK_S), (97.0, 0.0, NEAR_WALK_S)),
-                  ((97.0, 0.0, NEAR_WALK_N), (-97.0, 0.0, NEAR_WALK_N))]
-ENDLESS_SPAWN_SECONDS = 20
 COLLAPSE_AT = (-14.0, 0.0, NEAR_WALK_S)
 COLLAPSE_RUN_TO = (-60.0, 0.0, NEAR_WALK_S)
 
@@ -155,7 +152,7 @@ def armed_person(targets):
 
 
 def _spawner(parent, name, template, spawns, seconds):
-    holder = Obj(name) if parent is None else parent.child(name)
+    holder = parent.child(name)
     starts = _markers(holder, "From", [a for a, _ in spawns])
     goals = _markers(holder, "To", [b for _, b in spawns])
     holder.comp("SpawnTarget", InstPos=starts, InstanceObject=template_ref(template), TargetPos=goals,
@@ -183,7 +180,6 @@ def endless():
     """Roots of the endless scene."""
     if not people:
         return []
-    spawner = _spawner(None, "Runner Spawner", ENDLESS_RUNNER_TEMPLATE, ENDLESS_SPAWNS, ENDLESS_SPAWN_SECONDS)
     collapse = Obj("Collapse")
     bystander = people.person(collapse, "Bystander", people.LOOK_BY_KEY["elder"], pos=COLLAPSE_AT, walk=False,
                               idle=True)
@@ -191,7 +187,7 @@ def endless():
     goal = collapse.child("Bolt To", pos=COLLAPSE_RUN_TO)
     bystander.comp("reimporter", Anim=bystander.path, Import=template_ref(ENDLESS_RUNNER_TEMPLATE),
                    postionstart=start.path, StopPos=goal.path)
-    return [spawner, collapse]
+    return [collapse]
 
 
 def write_templates(writer, assets):
