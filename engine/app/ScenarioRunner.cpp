@@ -268,6 +268,13 @@ bool ScenarioRunner::Parse(const Value& doc, std::string& error) {
     // Steps due together run in file order: a stable sort by time keeps it.
     std::stable_sort(m_steps.begin(), m_steps.end(),
                      [](const Step& a, const Step& b) { return a.at < b.at; });
+    if (m_clock) {
+        // The fake wall clock advances with the session's real time; it must stay in the calendar.
+        double seconds = m_duration ? *m_duration : m_steps.empty() ? 0.0 : m_steps.back().at + 1.0 / m_fps;
+        double last = double(m_clock->startTicks) + std::ceil(seconds) * double(WallClock::TicksPerSecond);
+        if (last > double(WallClock::MaxTicks))
+            return fail("clock", "the session would run past the end of the calendar (9999-12-31)");
+    }
     return true;
 }
 
@@ -321,6 +328,11 @@ bool ScenarioRunner::ParseStep(int index, const Value& step, std::string& error)
     const Value* at = r.Find("at");
     if (!at || !at->IsNumber() || !(at->AsNumber() >= 0) || !std::isfinite(at->AsNumber()))
         return fail("\"at\" must be a number of seconds >= 0");
+    // Without a duration the session runs until its last step: a step far away would make it
+    // run for ever (and its frame number would not fit a 64-bit integer).
+    if (at->AsNumber() * m_fps > kMaxFrames)
+        return fail("\"at\" " + at->Describe() + " s is past the longest session (" +
+                    std::to_string(int64_t(kMaxFrames)) + " frames at " + Value(m_fps).Describe() + " fps)");
     const Value& arg = *r.Find(verb);
     if (const Value* on = r.Find("on"); on && !FieldAccess::CheckSelector(*on, error)) return fail(error);
     if (verb == "read") {

@@ -104,6 +104,12 @@ TEST_F(RunnerFixture, BadFilesAreRefusedNamingTheKeyOrStep) {
         {R"({"steps": [{"at": 1, "slide": "A.b"}]})", "steps[0] (slide): needs a number"},
         {R"({"steps": [{"at": 1, "set": "A.b", "valeu": 1}]})", "steps[0] (set): unknown option \"valeu\""},
         {R"({"steps": [{"at": 1, "call": "A.b", "on": {"type": "T", "nth": -1}}]})", "steps[0] (call)"},
+        // Sessions that would never end: a far step with no duration; a step whose frame number
+        // leaves the 64-bit range; a fake clock run past the calendar's end.
+        {R"({"fps": 10000, "clock": {"start": "2024-01-01T00:00:00"}, "steps": [{"at": 1e12, "call": "A.b"}]})",
+         "steps[0] (call): \"at\""},
+        {R"({"fps": 10000, "steps": [{"at": 1e300, "call": "A.b"}]})", "longest session"},
+        {R"({"fps": 10000, "clock": {"start": "9999-12-31T23:59:00"}, "duration": 100})", "clock"},
     };
     for (const auto& [text, words] : rows) {
         SCOPED_TRACE(text);
