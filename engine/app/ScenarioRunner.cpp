@@ -1,6 +1,7 @@
 #include "engine/app/ScenarioRunner.h"
 
 #include "engine/app/GameStore.h"
+#include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -379,6 +380,29 @@ bool ScenarioRunner::ParseStep(int index, const Value& step, std::string& error)
     return true;
 }
 
+bool ScenarioRunner::WritePrefs(KeyValueStore& store, std::string& error) const {
+    // One transaction: a session starts from all of its saved values or from none of them.
+    if (!store.BeginBatch()) {
+        error = "saved state: cannot start writing the prefs";
+        return false;
+    }
+    for (const Pref& p : m_prefs) {
+        bool ok = p.type == StoredType::Int     ? store.SetInt(p.key, int32_t(p.value.AsInt()))
+                  : p.type == StoredType::Float ? store.SetFloat(p.key, float(p.value.AsNumber()))
+                                                : store.SetString(p.key, p.value.AsText());
+        if (!ok) {
+            store.EndBatch(false);
+            error = "saved state: prefs." + p.key + " could not be written";
+            return false;
+        }
+    }
+    if (!store.EndBatch(true)) {
+        error = "saved state: the prefs could not be written";
+        return false;
+    }
+    return true;
+}
+
 std::string ScenarioRunner::DataPath(const std::string& path) const {
     if (!path.empty() && path[0] == '/') return path;
     return m_dataFolder + "/" + path;
@@ -473,10 +497,9 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         error = "saved state: " + error;
         return kCouldNotStart;
     }
-    for (const Pref& p : m_prefs) {
-        if (p.type == StoredType::Int) store->SetInt(p.key, int32_t(p.value.AsInt()));
-        if (p.type == StoredType::Float) store->SetFloat(p.key, float(p.value.AsNumber()));
-        if (p.type == StoredType::Text) store->SetString(p.key, p.value.AsText());
+    if (!WritePrefs(*store, error)) {
+        cleanUp();
+        return kCouldNotStart;
     }
     if (m_seed) Random::Seed(*m_seed);
     if (m_clock) WallClock::SetFixed(m_clock->startTicks, m_clock->offsetMinutes);
@@ -502,7 +525,13 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         frames = int64_t(std::floor(m_steps.back().at * m_fps + kTimeEpsilon)) + 1; // until the last step ran
     }
     size_t next = 0;
+    bool stopped = false;
     for (int64_t k = 0; k < frames; ++k) {
+        if (StopSignal::Requested()) {
+            stopped = true;
+            frames = k;
+            break;
+        }
         double now = double(k) / m_fps;
         if (m_clock)
             WallClock::SetFixed(m_clock->startTicks +
@@ -513,8 +542,9 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         m_engine.Frame(1.0 / m_fps);
     }
     for (; next < m_steps.size(); ++next)
-        Record(m_steps[next],
-               "not run: at " + Value(m_steps[next].at).Describe() + " s is after the end of the session");
+        Record(m_steps[next], stopped ? std::string("not run: the session was stopped")
+                                      : "not run: at " + Value(m_steps[next].at).Describe() +
+                                            " s is after the end of the session");
 
     Value::Record end;
     for (const std::string& path : m_endReads) {
@@ -556,6 +586,10 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
     out.Set("errors", Value(m_errors));
     result = Value(std::move(out));
     cleanUp();
+    if (stopped) {
+        error = "stopped by a signal after " + std::to_string(frames) + " frames; the store was closed";
+        return kStopped;
+    }
     return kRan;
 }
 
