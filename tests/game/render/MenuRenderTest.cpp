@@ -202,6 +202,7 @@ TEST_P(MenuRender, TheLoadingScreenFillsWhileTheSceneBuilds) {
     Frames(2);
     EXPECT_EQ(m_engine->activeScene().name(), "Training");
     ASSERT_GE(progress.size(), 6u) << "a frame before the build and one per stage";
+    RecordProperty("loading_frames", int(progress.size()));
     EXPECT_FLOAT_EQ(progress.front(), 0.0f);
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
     EXPECT_EQ(filled.front(), 0.0f);
