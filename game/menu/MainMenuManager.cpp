@@ -86,6 +86,8 @@ ENGINE_DEFINE_COMPONENT(MainMenuManager, engine::Component) {
     b.Field("Purchaser", &MainMenuManager::Purchaser, "upgrade purchase");
     b.Field("textforscope", &MainMenuManager::textforscope, "scope price text");
     b.Field("CurrentLevelSelected", &MainMenuManager::CurrentLevelSelected, "mission-list entry");
+    b.Field("GunNames", &MainMenuManager::GunNames, "rifle names");
+    b.Field("GunNameText", &MainMenuManager::GunNameText, "name of the rifle on show");
 
     b.Method("OpenSpecificPanel", &MainMenuManager::OpenSpecificPanel);
     b.Method("BackButton", &MainMenuManager::BackButton);

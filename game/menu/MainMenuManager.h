@@ -98,6 +98,8 @@ public:
     engine::Handle<engine::Button> ZBtn; ///< scope purchase
     engine::Handle<PurchaseUpgrade> Purchaser; ///< carries out an upgrade purchase
     engine::Handle<engine::Text> textforscope; ///< scope price text
+    std::vector<std::string> GunNames;         ///< the rifles' names, shown in GunNameText
+    engine::Handle<engine::Text> GunNameText;  ///< name of the rifle on show
     int CurrentLevelSelected = 0;              ///< runtime: mission-list entry on show, -1 training
     std::function<void(bool)> RewardAction;    ///< runtime: rewarded-video completion
 

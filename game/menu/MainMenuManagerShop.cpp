@@ -76,6 +76,7 @@ void MainMenuManager::StatusSpecificGun(int n) {
         return;
     }
     const bool gems = n >= kFirstGemRifle;
+    if (size_t(n) < GunNames.size()) SetText(GunNameText, GunNames[size_t(n)]);
 
     // 1. Lock state: only missions sell rifles; elsewhere every rifle is free to try.
     if (!Owned(SavedKeys::RifleOwnedKey(n)) && ModeStatus == 2) {

@@ -48,6 +48,9 @@ TEST_F(ShopTest, TheSceneSellsEightRiflesAtPricesThatRiseWithTheirPower) {
         EXPECT_EQ(Shown(&m.GunsObject->transform().GetChild(n)->gameObject()), n == 7);
     Press("ShopPanel/NextGun");
     EXPECT_EQ(m.CurrentGunNumber, 0);
+    ASSERT_EQ(m.GunNames.size(), 8u);
+    Press("ShopPanel/NextGun");
+    EXPECT_EQ(Label(m.GunNameText), m.GunNames[1]);
 }
 
 TEST_F(ShopTest, ALockedRifleCannotBeBoughtWithTooLittle) {
