@@ -6,10 +6,12 @@
 #include "engine/devtools/DevOverlay.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "game/level/CanvasControls.h"
 #include "game/level/Levels.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/state/SavedState.h"
 
 namespace sniper {
@@ -19,6 +21,11 @@ namespace {
 /// panel or the statement.
 void HandleEscape() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    // In the menu it steps back, and on the home page asks whether to quit.
+    if (auto* menu = engine::Engine::Current().FindObjectOfType<game::MainMenuManager>()) {
+        menu->BackButton();
+        return;
+    }
     game::CanvasControls* canvas = game::CanvasControls::m_instance.Get();
     if (!canvas || !canvas->isActiveAndEnabled()) return;
     if (canvas->m_currentPanel == 0 || canvas->m_currentPanel == 1) canvas->PauseFuntion();
@@ -43,7 +50,7 @@ int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int start
     // (sensitivity, layout, volume) until the player has saved a name: write them as it would.
     if (startScene != game::kMenuScene) game::SavedState::WriteFirstRunDefaults();
     if (!engine.LoadSceneNow(startScene)) return 1;
-    while (window.PumpEvents()) {
+    while (window.PumpEvents() && !engine::Application::quitRequested()) {
         const double dt = window.FrameSeconds();
         overlay.RecordFrame(dt);
         HandleEscape();

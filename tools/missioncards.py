@@ -4,7 +4,7 @@ scenario runner: the player stands on each mission's vantage point and looks at 
 
     python3 tools/missioncards.py [--sniper build/release/apps/sniper]
 
-Writes assets/pictures/mission_<n>.png (the pictures the menu's mission card shows as
+Writes assets/pictures/mission_card_<n>.png (the pictures the menu's mission card shows as
 MissionImages, 384 x 216) and docs/screenshots/mission-<n>-scope.png for the missions in SCOPE_SHOTS
 (1280 x 720, zoomed in through the scope with the HUD; the far ones with a stronger scope).
 """
@@ -86,7 +86,7 @@ def main():
     a = ap.parse_args()
     os.makedirs(CARDS, exist_ok=True)
     os.makedirs(SHOTS, exist_ok=True)
-    jobs = [(n, os.path.join(CARDS, f"mission_{n}.png"), None) for n in range(1, 21)]
+    jobs = [(n, os.path.join(CARDS, f"mission_card_{n}.png"), None) for n in range(1, 21)]
     jobs += [(n, os.path.join(SHOTS, f"mission-{n}-scope.png"), s) for n, s in SCOPE_SHOTS.items()]
     with ThreadPoolExecutor(a.jobs) as pool:
         done = list(pool.map(lambda j: draw(a.sniper, *j), jobs))

@@ -9,6 +9,9 @@ MISSIONS = 20
 # Missions of the town: (statement, targets, target based, countdown seconds or 0), from the one
 # table of the missions (tools/scenegen/missions.py) that the scene and the menu both read.
 MISSION_PLAN = [(m["statement"], m["count"], m.get("target_based", True), m["clock"]) for m in _story.MISSIONS]
+# The menu card's picture of each mission: the view from its vantage point, drawn by
+# tools/missioncards.py into assets/pictures (loaded by name at start).
+MISSION_PICTURES = [f"mission_card_{n}" for n in range(1, MISSIONS + 1)]
 
 
 def mission_records(missions_root_path=None):

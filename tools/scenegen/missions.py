@@ -12,7 +12,10 @@ road's centre line). People walk on sidewalks and crossings, cars drive on roads
 """
 import math
 
-from scene import Obj
+import cars
+import people
+import special
+from scene import Obj, template_ref
 
 EYE = 1.7  # the player's origin above the floor it stands on
 WALK_Y = 0.07
@@ -65,19 +68,31 @@ def road_z(x, lane, z):
 # ---------------------------------------------------------------------------------------------
 # Looks: what the statement says about a person, and the colours that make it true.
 # ---------------------------------------------------------------------------------------------
+def _look(key, shirt, trousers, coat=None, case=None, hat=None, build=1, height=1.0, skin=1, hair=(40, 30, 22),
+          words=""):
+    rgb = people.rgb
+    return dict(key=key, build=build, height=height, skin=skin, hair=rgb(*hair), hair_style=0, shirt=rgb(*shirt),
+                trousers=rgb(*trousers), shoes=rgb(25, 20, 18), hat=hat and (hat[0], rgb(*hat[1])),
+                coat=coat and rgb(*coat), case=case and rgb(*case), words=words)
+
+
+# The targets' looks, by the words their statements use (in the people module's look format; the
+# bodies, corpses and zones are the people module's).
 LOOKS = {
-    "red coat": dict(shirt=[0.78, 0.08, 0.07, 1]),
-    "yellow jacket": dict(shirt=[0.95, 0.8, 0.1, 1]),
-    "green coat": dict(shirt=[0.1, 0.55, 0.2, 1]),
-    "white suit": dict(shirt=[0.95, 0.95, 0.93, 1], trousers=[0.92, 0.92, 0.9, 1]),
-    "orange vest": dict(shirt=[1.0, 0.45, 0.05, 1]),
-    "purple shirt": dict(shirt=[0.5, 0.12, 0.6, 1]),
-    "black suit": dict(shirt=[0.06, 0.06, 0.07, 1], trousers=[0.05, 0.05, 0.06, 1]),
-    "blue tracksuit": dict(shirt=[0.1, 0.25, 0.85, 1], trousers=[0.1, 0.25, 0.85, 1]),
+    "red coat": _look("red_coat", (60, 20, 20), (30, 30, 35), coat=(175, 25, 22), case=(90, 60, 40), build=0,
+                      height=1.02),
+    "yellow jacket": _look("yellow_jacket", (235, 195, 25), (40, 50, 80), skin=2),
+    "green coat": _look("green_coat", (220, 220, 215), (40, 40, 45), coat=(35, 115, 50), build=2, height=0.98),
+    "white suit": _look("white_suit", (240, 240, 235), (235, 235, 228), coat=(238, 238, 232), skin=0,
+                        hat=(1, (235, 235, 228))),
+    "orange vest": _look("orange_vest", (245, 120, 15), (50, 45, 40), build=2, skin=3),
+    "purple shirt": _look("purple_shirt", (115, 35, 145), (30, 30, 30), case=(150, 155, 160), build=0, skin=4),
+    "black suit": _look("black_suit", (20, 20, 22), (18, 18, 20), coat=(22, 22, 25), height=1.04, skin=1),
+    "blue tracksuit": _look("blue_tracksuit", (30, 70, 205), (30, 70, 205), build=0, skin=2),
 }
-# Innocents never wear the target colours: their shirts come from this muted set.
-CROWD_SHIRTS = [[0.45, 0.5, 0.58, 1], [0.55, 0.48, 0.4, 1], [0.35, 0.38, 0.42, 1], [0.6, 0.58, 0.52, 1],
-                [0.3, 0.33, 0.3, 1], [0.5, 0.42, 0.45, 1], [0.38, 0.45, 0.5, 1], [0.62, 0.6, 0.6, 1]]
+# The crowd walks as the people module's passers-by whose clothes match no target's.
+CROWD_LOOKS = ["banker", "tourist", "elder", "student"]
+GUARD_LOOK = "dealer"
 
 
 def target(look, route, kind="walk", wait=0, escape=None, carry=None, speed=(1.4, 4.5)):
@@ -228,117 +243,49 @@ def statements():
 
 
 # ---------------------------------------------------------------------------------------------
-# People and cars. The bodies follow the procedural art's trees (game/content/PersonArt.cpp and
-# CarArt.cpp): one mesh per bone, the hit zones on the spine and the head.
+# People and cars: the people, cars and special actors modules' bodies and set-ups.
 # ---------------------------------------------------------------------------------------------
-PERSON_BUILDS = [(0.88, 0.54), (1.0, 0.55), (1.2, 0.53)]  # width factor, torso height
-SKINS = [[0.95, 0.8, 0.67, 1], [0.88, 0.67, 0.5, 1], [0.78, 0.53, 0.35, 1], [0.55, 0.33, 0.21, 1],
-         [0.36, 0.23, 0.15, 1]]
-HAIRS = [[0.12, 0.09, 0.08, 1], [0.27, 0.18, 0.1, 1], [0.47, 0.31, 0.16, 1], [0.78, 0.63, 0.35, 1],
-         [0.55, 0.55, 0.55, 1]]
-TROUSERS = [[0.16, 0.2, 0.31, 1], [0.12, 0.12, 0.12, 1], [0.43, 0.37, 0.27, 1], [0.27, 0.27, 0.29, 1]]
-SHOES = [[0.1, 0.08, 0.07, 1], [0.35, 0.24, 0.16, 1], [0.24, 0.24, 0.27, 1]]
-BLOOD_TEMPLATE = {"template": "templates/dummy_hit.json"}
-RUNNER_TEMPLATE = "templates/mission_runner.json"  # the diversion's runner: reaching his goal is an escape
-SPAWN_RUNNER_TEMPLATE = "templates/mission_spawn_runner.json"  # the street runners: they stop at their goal
-ENDLESS_RUNNER_TEMPLATE = "templates/endless_runner.json"
+RUNNER_TEMPLATE = "templates/missions/diversion_runner.json"  # the diversion's runner: reaching his goal is an escape
+SPAWN_RUNNER_TEMPLATE = "templates/missions/street_runner.json"  # the street runners: they stop at their goal
 PERSON_HP = 10  # one round (damage 10) on the body or the head is a kill
-CLIPS_FILE = "animations/mission_clips.json"
 
 
-def _part(parent, name, mesh, color, pos):
-    o = parent.child(name, pos=pos)
-    o.comp("MeshFilter", mesh=mesh)
-    o.comp("MeshRenderer", color=color)
-    return o
+def _look_of(key):
+    return LOOKS[key] if key in LOOKS else people.LOOK_BY_KEY[key]
 
 
-def person_body(root, rnd, shirt=None, trousers=None, carry=None):
-    """The bones, meshes and hit zones of a person under `root` (whose origin is at the feet)."""
-    b = rnd.randrange(3)
-    w, torso = PERSON_BUILDS[b]
-    shirt = shirt or rnd.choice(CROWD_SHIRTS)
-    trousers = trousers or rnd.choice(TROUSERS)
-    skin, hair, shoes = rnd.choice(SKINS), rnd.choice(HAIRS), rnd.choice(SHOES)
-    hips = _part(root, "Hips", f"person_pelvis_{b}", trousers, (0, 0.92, 0))
-    spine = _part(hips, "Spine", f"person_torso_{b}", shirt, (0, 0.07, 0))
-    spine.comp("BoxCollider", center=[0, torso / 2, 0], size=[0.42 * w, torso, 0.26 * w])
-    spine.comp("Hit_Body", Suffix=0, DamageMult=1.0, ParticleHit=BLOOD_TEMPLATE, ParticleLifeTime=2.0,
-               Sounds=["BodyHit"], RootObject=root.path)
-    head = _part(spine, "Head", "person_head", skin, (0, torso, 0))
-    head.comp("SphereCollider", center=[0, 0.13, 0], radius=0.13)
-    # A body zone named "Head": the level counts its hits as head shots.
-    head.comp("Hit_Body", Suffix=2, DamageMult=3.0, ParticleHit=BLOOD_TEMPLATE, ParticleLifeTime=2.0,
-              Sounds=["HeadHit"], RootObject=root.path)
-    _part(head, "Hair", f"person_hair_{1 if rnd.randrange(3) == 0 else 0}", hair, (0, 0, 0))
-    shoulder = 0.2 * w + 0.035
-    for sx, s in ((-1, "Left"), (1, "Right")):
-        arm = _part(spine, s + "Arm", f"person_upperarm_{b}", shirt, (sx * shoulder, torso - 0.06, 0))
-        fore = _part(arm, s + "ForeArm", f"person_forearm_{b}", skin, (0, -0.29, 0))
-        if carry and s == "Right":
-            if carry == "case":
-                _part(fore, "Case", "cube", [0.3, 0.18, 0.08, 1], (0, -0.38, 0.02)).scale = (0.1, 0.3, 0.42)
-            elif carry == "laptop":
-                _part(fore, "Laptop", "cube", [0.75, 0.76, 0.78, 1], (0, -0.28, 0.1)).scale = (0.03, 0.24, 0.32)
-    for sx, s in ((-1, "Left"), (1, "Right")):
-        up = _part(hips, s + "UpLeg", f"person_thigh_{b}", trousers, (sx * 0.095 * w, -0.04, 0))
-        leg = _part(up, s + "Leg", f"person_shin_{b}", trousers, (0, -0.42, 0))
-        _part(leg, s + "Foot", "person_shoe", shoes, (0, -0.40, 0))
-
-
-def person(parent, name, pos, yaw, rnd, kind=0, route=(), walk=1.4, run=4.5, state="walk", stop=0, wait=0,
-           escape=None, look=None, carry=None, controller="Person"):
-    """A person of a mission: body, agent, animator, damage and its PedistrinSystem. `route` holds
-    the paths of its route points; `state` is walk, run or stand."""
-    p = parent.child(name, pos=pos, rot=(0, yaw, 0))
-    colours = LOOKS.get(look, {})
-    person_body(p, rnd, shirt=colours.get("shirt"), trousers=colours.get("trousers"), carry=carry)
-    p.comp("NavMeshAgent", areas=["Sidewalk", "Crossing"], radius=0.3, height=1.8, acceleration=20.0,
-           angularSpeed=360.0, speed=walk)
-    p.comp("Animator", controller=controller)
-    p.comp("DamageManager", hp=PERSON_HP, DeathTime=30)
-    fields = dict(m_PersonType=kind, m_WalkSpeed=walk, m_RunSpeed=run, m_Agent=p.path, m_Anim=p.path,
-                  m_postions=list(route), Walk=state == "walk", Run=state == "run", Idle=state == "stand",
-                  StopOnSpecficNumber=stop if stop is not None else -1, TimeToWait=int(wait))
-    if escape is not None:
-        fields.update(FailIfReachedEnable=True, FailIfReached=escape)
-    p.comp("PedistrinSystem", **fields)
+def person(parent, name, pos, look, kind="Normal", route=(), state="walk", stop=None, wait=0, escape=None,
+           speed=None):
+    """A person of a mission (the people module's): `state` is walk, run or stand."""
+    p = people.person(parent, name, _look_of(look), pos=pos, person_type=kind, route=list(route),
+                      walk=state == "walk", run=state == "run", idle=state == "stand",
+                      stop=-1 if stop is None else stop, wait=int(wait), escape=escape, hp=PERSON_HP)
+    if speed:
+        for c in p.components:
+            if c["type"] == "PedistrinSystem":
+                c.update(m_WalkSpeed=speed[0], m_RunSpeed=speed[1])
     return p
 
 
-CAR_STYLES = [dict(length=4.3, width=1.8, body=0.72, base=2.65, wheel=0.33),
-              dict(length=3.8, width=1.75, body=0.72, base=2.45, wheel=0.31),
-              dict(length=4.8, width=1.95, body=0.8, base=3.0, wheel=0.36)]
-PAINTS = [[0.7, 0.08, 0.08, 1], [0.1, 0.22, 0.6, 1], [0.92, 0.92, 0.9, 1], [0.08, 0.08, 0.09, 1],
-          [0.7, 0.72, 0.74, 1], [0.9, 0.75, 0.1, 1], [0.12, 0.42, 0.2, 1]]
+def _armed(p, cover, vantage_eye):
+    """Makes a target the armed actor (the special actors module's set-up): a pistol, its flash, the
+    armed people's controller, and SpecailAI firing from the four cover points."""
+    for c in p.components:
+        if c["type"] == "Animator":
+            c["controller"] = special.ARMED_CONTROLLER
+    fore = p.find("Hips").find("Spine").find("RightArm").find("RightForeArm")
+    gun = fore.child("Pistol", pos=(0, -0.36, 0.03), scale=(0.045, 0.2, 0.07))
+    gun.comp("MeshFilter", mesh="cube")
+    gun.comp("MeshRenderer", color=[0.08, 0.08, 0.09, 1])
+    flash = fore.child("GunFlash", active=False, pos=(0, -0.52, 0.03))
+    flash.comp("Light", lightType="Point", color=[1.0, 0.8, 0.45], intensity=3.0, range=5.0)
+    p.comp("SpecailAI", Anim=p.path, GunFlash=flash.path, PostionstoMove=cover,
+           timetoStop=special.ARMED_FIRING_SECONDS, Agent=p.path)
 
 
 def getaway_car(parent, name, pos, yaw, spec, route, passenger):
-    c = CAR_STYLES[spec["style"] % 3]
-    o = parent.child(name, pos=pos, rot=(0, yaw, 0))
-    body = _part(o, "Body", f"car_body_{spec['style'] % 3}", PAINTS[spec["colour"] % 7], (0, 0, 0))
-    body.comp("BoxCollider", center=[0, 0.85, 0], size=[c["width"], 1.2, c["length"]])
-    body.comp("Hit_Body", Suffix=0, DamageMult=1.0, ParticleHit={"template": "templates/impact_dust.json"},
-              ParticleLifeTime=1.5, Sounds=["BodyHit"], RootObject=o.path)
-    _part(o, "Glass", f"car_glass_{spec['style'] % 3}", [0.16, 0.22, 0.27, 1], (0, 0, 0))
-    _part(o, "HeadLights", "car_headlights", [0.98, 0.96, 0.86, 1], (0, c["body"], c["length"] / 2 - 0.08))
-    _part(o, "TailLights", "car_taillights", [0.78, 0.08, 0.08, 1], (0, c["body"], -c["length"] / 2 + 0.08))
-    for w, wname in enumerate(("WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight")):
-        x = (-1 if w % 2 == 0 else 1) * (c["width"] / 2 - 0.13)
-        z = (0.5 if w < 2 else -0.5) * c["base"]
-        wheel = _part(o, wname, "car_wheel", [0.11, 0.11, 0.12, 1], (x, c["wheel"], z))
-        wheel.scale = (c["wheel"] / 0.33,) * 3
-        _part(wheel, "Hub", "car_hub", [0.73, 0.74, 0.75, 1], (0, 0, 0))
-        wheel.comp("RotateObj", rotationSpeedX=360.0)
-    boom = o.child("Explosion", active=False, pos=(0, 1.0, 0))
-    boom.comp("ParticleEffect", preset="ExplosionSmoke")
-    boom.comp("Light", lightType="Point", color=[1.0, 0.6, 0.25], intensity=6.0, range=14.0)
-    o.comp("NavMeshAgent", areas=["Road", "Crossing"], radius=1.0, height=1.6, acceleration=12.0,
-           angularSpeed=180.0, speed=spec["speed"])
-    o.comp("DamageManager", hp=30, DeathTime=12)
-    o.comp("CarScript", Explostion=boom.path, m_postions=list(route), m_agent=o.path, StopSpecficPoint=True,
-           SpecficStopNumber=spec["pickup"], Target=passenger.path, KeyObject=passenger.path)
-    return o
+    return cars.getaway_car(parent, name, spec["style"] % 3, spec["colour"], pos, (0, yaw, 0), route,
+                            spec["pickup"], passenger.path, speed=spec["speed"])
 
 
 def _point(parent, name, xyz, yaw=0):
@@ -401,81 +348,71 @@ def vantage_structure(key):
 # The scene tree.
 # ---------------------------------------------------------------------------------------------
 def _crowd(m, index, peds, routes, rnd):
-    """The mission's innocents: each loops three points on one of the crowd's sidewalk stretches."""
+    """The mission's innocents: the crowd component fills the mission's pedestrians with people
+    module passers-by when the mission wakes, each on one of the mission's own routes (out and back
+    along a stretch of its sidewalks)."""
     spec = m["crowd"]
     stretches = spec["stretches"]
-    for k in range(spec["n"]):
+    holder = routes.child("Crowd Routes")
+    count = max(8, min(24, spec["n"] // 5))
+    for k in range(count):
         axis, road, lo, hi = stretches[k % len(stretches)]
-        side = 1 if rnd.random() < 0.5 else -1
-        along = sorted(rnd.uniform(lo, hi) for _ in range(3))
-        if rnd.random() < 0.5:
-            along.reverse()
-        pts = [walk_z(road, side, a) if axis == "z" else walk_x(road, side, a) for a in along]
-        # Spread across the sidewalk so that the crowd does not walk in single file.
-        off = rnd.uniform(-1.0, 1.0)
-        pts = [(p[0] + off, p[1], p[2]) if axis == "z" else (p[0], p[1], p[2] + off) for p in pts]
-        holder = routes.child(f"Person {k + 1}")
-        paths = [_point(holder, f"P{j}", p).path for j, p in enumerate(pts)]
-        start = (pts[0][0] + rnd.uniform(-0.5, 0.5), WALK_Y, pts[0][2] + rnd.uniform(-0.5, 0.5))
-        walk = rnd.uniform(1.1, 1.6)
-        person(peds, f"Person {k + 1}", start, _yaw_to(pts[0], pts[1]), rnd, kind=0, route=paths, walk=walk,
-               run=rnd.uniform(3.8, 4.8), state="walk", stop=None)
+        side = 1 if k % 2 == 0 else -1
+        a, b = sorted((rnd.uniform(lo, hi), rnd.uniform(lo, hi)))
+        if b - a < 15:
+            a, b = max(lo, a - 8), min(hi, b + 8)
+        off = rnd.uniform(-0.9, 0.9)  # each route on its own line across the sidewalk
+        line = [a + (b - a) * t / 3 for t in range(4)] + [a + (b - a) * t / 3 for t in (2, 1)]
+        route = holder.child(f"Route {k + 1}")
+        for j, u in enumerate(line):
+            pt = walk_z(road, side, u) if axis == "z" else walk_x(road, side, u)
+            pt = (pt[0] + off, pt[1], pt[2]) if axis == "z" else (pt[0], pt[1], pt[2] + off)
+            route.child(f"P{j}", pos=pt)
+    peds.child("Crowd").comp("TownCrowd", People=[template_ref(people.walker_file(people.LOOK_BY_KEY[k]))
+                                                  for k in CROWD_LOOKS],
+                             Routes=holder.path, Count=spec["n"], Seed=101 + index, IntoMission=True)
 
 
-def _armed(p, cover):
-    """Makes a target person the armed actor: fires from cover, runs between the first four points."""
-    flash = p.child("GunFlash", active=False, pos=(0.25, 1.35, 0.5))
-    flash.comp("Light", lightType="Point", color=[1.0, 0.8, 0.45], intensity=4.0, range=6.0)
-    flash.comp("ParticleEffect", preset="MuzzleFlash")
-    p.comp("SpecailAI", Anim=p.path, GunFlash=flash.path, PostionstoMove=cover, timetoStop=3, Agent=p.path)
-
-
-def _targets(m, index, tg, routes, rnd):
-    people = []
+def _targets(m, index, tg, routes):
+    out = []
     for k, t in enumerate(m["targets"]):
         holder = routes.child(f"Target {k + 1}")
         pts = t["route"]
         paths = [_point(holder, f"P{j}", p).path for j, p in enumerate(pts)]
-        walk, run = t["speed"]
         kind = t["kind"]
         if kind in ("idle", "armed"):
             start = pts[0]
-            yaw = 180.0
         else:
             # A few steps before the first point, walking onto it.
             nxt = pts[1] if len(pts) > 1 else pts[0]
             d = (pts[0][0] - nxt[0], pts[0][2] - nxt[2])
             n = math.hypot(*d) or 1.0
             start = (pts[0][0] + 3 * d[0] / n, WALK_Y, pts[0][2] + 3 * d[1] / n)
-            yaw = _yaw_to(start, pts[0])
         state = {"walk": "walk", "wait": "walk", "idle": "stand", "armed": "stand"}[kind]
-        p = person(tg, f"Target {k + 1}", start, yaw, rnd, kind=1, route=paths[:1] if kind == "armed" else paths,
-                   walk=walk, run=run, state=state, stop=0 if kind == "wait" else None, wait=t["wait"],
-                   escape=t["escape"], look=t["look"], carry=t["carry"],
-                   controller="ArmedPerson" if kind == "armed" else "Person")
+        p = person(tg, f"Target {k + 1}", start, t["look"], kind="Target",
+                   route=paths[:1] if kind == "armed" else paths, state=state,
+                   stop=0 if kind == "wait" else None, wait=t["wait"], escape=t["escape"], speed=t["speed"])
         if kind == "armed":
-            cover = []
-            for j, c in enumerate(pts[:4]):
-                # Each cover point faces the way the shooter looks out from it: toward the player.
-                cover.append(_point(holder, f"Cover {j}", c, yaw=_yaw_to(c, VANTAGES[m["vantage"]]["eye"])).path)
-            _armed(p, cover)
-        people.append(p)
-    return people
+            eye = VANTAGES[m["vantage"]]["eye"]
+            # Each cover point faces the way the shooter looks out from it: toward the player.
+            cover = [_point(holder, f"Cover {j}", c, yaw=_yaw_to(c, eye)).path for j, c in enumerate(pts[:4])]
+            _armed(p, cover, eye)
+        out.append(p)
+    return out
 
 
-def _guards(m, tg, peds, routes, rnd, people):
+def _guards(m, peds, routes):
     """Innocent guards walking a step behind and beside the first target."""
     if not m.get("guards"):
         return
     t = m["targets"][0]
     for g in range(m["guards"]):
         holder = routes.child(f"Guard {g + 1}")
-        side = 1.2 if g % 2 == 0 else -1.2
+        side = 1.0 if g % 2 == 0 else -1.0
         pts = [(p[0] + side, p[1], p[2] + 2.0) for p in t["route"]]
         paths = [_point(holder, f"P{j}", p).path for j, p in enumerate(pts)]
-        start = (pts[0][0], WALK_Y, pts[0][2] + 3.0)
-        person(peds, f"Guard {g + 1}", start, _yaw_to(start, pts[0]), rnd, kind=0, route=paths,
-               walk=t["speed"][0], run=4.2, state="walk", look="black suit")
+        person(peds, f"Guard {g + 1}", (pts[0][0], WALK_Y, pts[0][2] + 3.0), GUARD_LOOK, route=paths,
+               speed=t["speed"])
 
 
 def _getaway(m, tg, routes, passenger):
@@ -486,25 +423,15 @@ def _getaway(m, tg, routes, passenger):
     getaway_car(tg, "Getaway Car", start, _yaw_to(start, spec["route"][1]), spec, paths, passenger)
 
 
-def runner_template(name, look, escape, seed):
+def runner_template(name, look, escape):
     """A running target copied by the spawners and the replacement: its route is the one point the
     spawner gives it; with `escape` reaching it counts as getting away."""
-    rnd = __import__("random").Random(seed)
-    root = Obj(name)
-    colours = LOOKS[look]
-    person_body(root, rnd, shirt=colours.get("shirt"), trousers=colours.get("trousers"))
-    root.comp("NavMeshAgent", areas=["Sidewalk", "Crossing"], radius=0.3, height=1.8, acceleration=20.0,
-              angularSpeed=360.0, speed=4.5)
-    root.comp("Animator", controller="Person")
-    root.comp("DamageManager", hp=PERSON_HP, DeathTime=20)
-    fields = dict(m_PersonType=1, m_WalkSpeed=1.5, m_RunSpeed=4.6, m_Agent="", m_Anim="", StopOnSpecficNumber=-1)
-    # In a template, paths start at its own root: "" is the root itself.
-    fields["m_Agent"] = name
-    fields["m_Anim"] = name
-    if escape:
-        fields.update(FailIfReachedEnable=True, FailIfReached=0)
-    root.comp("PedistrinSystem", enabled=False, **fields)
-    return root
+    r = people.person(None, name, _look_of(look), person_type="Target", route=[], walk=False,
+                      escape=0 if escape else None, hp=PERSON_HP)
+    for c in r.components:
+        if c["type"] == "PedistrinSystem":
+            c["enabled"] = False
+    return r
 
 
 def build_missions(player_path="Player"):
@@ -521,10 +448,10 @@ def build_missions(player_path="Player"):
         routes = node.child("Routes", active=False)
         peds = node.child("Pedestrians", active=False)
         tg = node.child("Targets", active=False)
-        people = _targets(m, i, tg, routes, rnd)
-        _guards(m, tg, peds, routes, rnd, people)
+        targets = _targets(m, i, tg, routes)
+        _guards(m, peds, routes)
         if m.get("getaway"):
-            _getaway(m, tg, routes, people[0])
+            _getaway(m, tg, routes, targets[0])
         if m.get("wind"):
             w = tg.child("Weather")
             w.comp("KR_Environment", WindSpeed=list(m["wind"]))
@@ -536,17 +463,17 @@ def build_missions(player_path="Player"):
             tg.child("Positioner").comp("PlayerPositioner", PlayerObject=player_path, Postions=paths)
         if m.get("replacement"):
             r = m["replacement"]
-            fake = person(tg, "Collapsing Man", r["fake"], 90.0, rnd, kind=0, state="stand")
+            fake = person(tg, "Collapsing Man", r["fake"], "elder", state="stand")
             start = node.child("Runner Start", pos=r["start"])
             goal = node.child("Runner Goal", pos=r["goal"])
-            tg.child("Diversion").comp("reimporter", Anim=fake.path, Import={"template": RUNNER_TEMPLATE},
+            tg.child("Diversion").comp("reimporter", Anim=fake.path, Import=template_ref(RUNNER_TEMPLATE),
                                        postionstart=start.path, StopPos=goal.path)
         if m.get("spawner"):
             sp = m["spawner"]
             pts = node.child("Runner Points")
             starts = [pts.child(f"Start {k + 1}", pos=p).path for k, p in enumerate(sp["spawn"])]
             goals = [pts.child(f"Goal {k + 1}", pos=p).path for k, p in enumerate(sp["goal"])]
-            tg.child("Runners").comp("SpawnTarget", InstPos=starts, InstanceObject={"template": SPAWN_RUNNER_TEMPLATE},
+            tg.child("Runners").comp("SpawnTarget", InstPos=starts, InstanceObject=template_ref(SPAWN_RUNNER_TEMPLATE),
                                      TargetPos=goals, TimerInterval=sp["interval"])
         _crowd(m, i, peds, routes, rnd)
         if m["vantage"] not in built:
@@ -559,26 +486,11 @@ def build_missions(player_path="Player"):
     return root, records, structures
 
 
-def mission_clips():
-    """The armed people's controller: the people's states and triggers, and from standing they take
-    aim (the "Attack" clip the armed actor waits for) after one breath. Nothing leaves "Death"."""
-    living = ("Idle", "Walk", "Run", "Attack")
-    states = [{"name": n, "clip": f"Person.{n}"} for n in living + ("Death",)]
-    transitions = [{"from": a, "to": "Death", "trigger": "Death", "duration": 0.1} for a in living]
-    transitions += [{"from": a, "to": b, "trigger": b, "duration": 0.2} for a in living for b in living if a != b]
-    transitions.append({"from": "Idle", "to": "Attack", "exitTime": 1.0, "duration": 0.2})
-    return {"clips": [], "controllers": [{"name": "ArmedPerson", "layers": [
-        {"name": "Base", "default": "Idle", "states": states, "transitions": transitions}]}]}
-
-
 def write_templates(writer):
-    writer(RUNNER_TEMPLATE, runner_template("MissionRunner", "green coat", True, 11))
-    writer(SPAWN_RUNNER_TEMPLATE, runner_template("StreetRunner", "blue tracksuit", False, 12))
-    endless_templates(writer)
-    import os
-    from scene import write_json
-    assets = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
-    write_json(os.path.join(assets, CLIPS_FILE), mission_clips())
+    for look in LOOKS.values():
+        writer(people.corpse_file(look), people.corpse(look))
+    writer(RUNNER_TEMPLATE, runner_template("DiversionRunner", "green coat", True))
+    writer(SPAWN_RUNNER_TEMPLATE, runner_template("StreetRunner", "blue tracksuit", False))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -594,13 +506,12 @@ ENDLESS_STAGES = [
     (6, [(walk_z(0, -1, 160), walk_z(0, -1, 20)), (walk_x(0, 1, 90), walk_x(0, 1, -20))]),
 ]
 ENDLESS_KILLS_PER_STAGE = 8
-ENDLESS_CROWD = crowd(40, ("z", 0, -15, 160), ("x", 0, -95, 95))
 
 
 def build_endless():
-    """The endless scene's runners and crowd (the player stands on the town's vantage rooftop)."""
-    import random
-    rnd = random.Random(4242)
+    """The endless scene's staged runners (the crowd module's runner template); the town's crowd and
+    traffic come from the crowd module."""
+    import crowd as town_life
     root = Obj("Endless")
     stages = root.child("Stages")
     points = root.child("Points")
@@ -609,15 +520,8 @@ def build_endless():
         stage = stages.child(f"Stage {k + 1}", active=False)
         starts = [points.child(f"Stage {k + 1} Start {j + 1}", pos=s).path for j, (s, _) in enumerate(waves)]
         goals = [points.child(f"Stage {k + 1} Escape {j + 1}", pos=g).path for j, (_, g) in enumerate(waves)]
-        stage.comp("SpawnTarget", InstPos=starts, InstanceObject={"template": ENDLESS_RUNNER_TEMPLATE},
+        stage.comp("SpawnTarget", InstPos=starts, InstanceObject=template_ref(town_life.RUNNER_TEMPLATE),
                    TargetPos=goals, TimerInterval=interval)
         paths.append(stage.path)
     root.comp("EndlessPace", Stages=paths, KillsPerStage=ENDLESS_KILLS_PER_STAGE)
-    routes = root.child("Routes", active=False)
-    peds = root.child("Pedestrians")
-    _crowd(dict(crowd=ENDLESS_CROWD), 0, peds, routes, rnd)
     return [root]
-
-
-def endless_templates(writer):
-    writer(ENDLESS_RUNNER_TEMPLATE, runner_template("EndlessRunner", "yellow jacket", True, 13))

@@ -1,10 +1,10 @@
 # Every mission won by the bot with the default rifle and scope, each way of losing shown in a
 # mission that has it, and the endless mode played for a minute.
 foreach(n RANGE 1 20)
-  sniper_autoplay_test(mission_${n} ${n} "^mission ${n} .*: won in")
+  sniper_autoplay_test(mission_${n} ${n} "mission ${n} [^\n]*: won in")
 endforeach()
 
-sniper_autoplay_test(endless endless "^endless: .*kills [1-9]" --seconds 60)
+sniper_autoplay_test(endless endless "endless: [^\n]*kills [1-9]" --seconds 60)
 
 sniper_autoplay_test(rule_innocent_shot 1 "lost.*\\(You have Killed an Innocent Person\\)" --style shoot-innocent)
 sniper_autoplay_test(rule_escape_on_foot 11 "lost.*\\(You have Missed the Target he is long gone\\)" --style hold-fire)

@@ -1,5 +1,6 @@
 // Getaway cars on the street: driving, the pickup, boarding, the getaway, halting and destruction.
 #include "ActorsFixture.h"
+#include "game/actors/RotateObj.h"
 
 using actorstest::Street;
 using game::CarScript;
@@ -110,6 +111,9 @@ TEST(CarScript, DestructionMeansWhatTheKeyPersonsStateSays) {
 TEST(CarScript, AKilledKeyPersonHaltsTheCarWhereItIs) {
     Street s;
     CarScript* car = s.Car(5, {30, 60, 75});
+    std::vector<game::RotateObj*> wheels;
+    for (int i = 0; i < 4; ++i)
+        wheels.push_back(s.engine.CreateGameObject("Wheel", &car->transform())->AddComponent<game::RotateObj>());
     PedistrinSystem* person = s.Person({10, 0.05f, 2}, {12, 20}, Type::Target);
     person->Idle = true;
     car->KeyObject = person;
@@ -117,6 +121,8 @@ TEST(CarScript, AKilledKeyPersonHaltsTheCarWhereItIs) {
     person->Died = true;
     s.Frames(2);
     EXPECT_TRUE(car->m_agent->isStopped);
+    for (auto* w : wheels)
+        EXPECT_FALSE(w->enabled()) << "the wheels stop turning";
     const float x = Street::X(*car);
     s.Seconds(8);
     EXPECT_NEAR(Street::X(*car), x, 1.0);
