@@ -197,7 +197,7 @@ MISSIONS = [
     dict(statement="Runners in blue tracksuits keep coming down Station Street. Stop three in 90 seconds",
          vantage="rooftop", count=3, clock=90, target_based=False,
          spawner=dict(spawn=[walk_z(0, 1, 176), walk_z(0, -1, 170)], goal=[walk_z(0, 1, 95), walk_z(0, -1, 100)],
-                      interval=10),
+                      interval=8),
          targets=[],
          crowd=crowd(60, ("z", 0, 60, 175))),
     dict(statement="Two snipers in black suits watch the square from cover. Take them out. Mind the wind",
@@ -489,8 +489,8 @@ def build_missions(player_path="Player"):
 def write_templates(writer):
     for look in LOOKS.values():
         writer(people.corpse_file(look), people.corpse(look))
-    writer(RUNNER_TEMPLATE, runner_template("DiversionRunner", "green coat", True))
-    writer(SPAWN_RUNNER_TEMPLATE, runner_template("StreetRunner", "blue tracksuit", False))
+    writer(RUNNER_TEMPLATE, runner_template("Runner", "green coat", True))
+    writer(SPAWN_RUNNER_TEMPLATE, runner_template("Runner", "blue tracksuit", False))
 
 
 # ---------------------------------------------------------------------------------------------
