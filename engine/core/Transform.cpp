@@ -12,6 +12,7 @@ void Transform::Invalidate() {
     // Children are invalidated even when this one is already dirty: each keeps its own version.
     m_dirty = true;
     ++m_worldVersion;
+    ++s_changeCount;
     for (Transform* c : m_children)
         c->Invalidate();
 }

@@ -36,6 +36,7 @@ struct ColliderState {
     int index = -1; ///< position in the world's collider list; -1 when out
     std::unique_ptr<btCollisionShape> shape;
     std::array<float, 8> params{};             ///< ShapeParams the shape was built from
+    Vec3 center{0};                            ///< ShapeCenter the pose was last pushed with
     Vec3 scale{0};                             ///< world scale the shape was built for
     std::unique_ptr<btCollisionObject> object; ///< when standalone
     ObjectOwner owner;
@@ -54,6 +55,8 @@ struct BodyState {
     ObjectOwner owner;
     uint64_t syncedVersion = 0; ///< transform version after the last write-back or teleport
     bool shapeDirty = true;
+    bool boundsDirty = false; ///< moved in this sync: its bounds go to the broadphase once at the end
+    Vec3 builtScale{0};       ///< the object's world scale when the compound was built
     float appliedMass = -1;
     bool appliedKinematic = false;
     bool appliedFreeze = false;
@@ -66,6 +69,9 @@ struct SyncRecord {
     const Transform* transform;
     uint64_t version;
     Collider* collider;
+    /// Part of the shape of a body on the same object: the body's own move carries it, so the
+    /// scan only takes its version.
+    bool movesWithBody = false;
 };
 
 struct WorldState {
