@@ -35,14 +35,11 @@ struct ObjectOwner {
 struct ColliderState {
     int index = -1; ///< position in the world's collider list; -1 when out
     std::unique_ptr<btCollisionShape> shape;
-    std::array<float, 8> params{};             ///< ShapeParams the shape was built from
-    Vec3 center{0};                            ///< ShapeCenter the pose was last pushed with
     Vec3 scale{0};                             ///< world scale the shape was built for
     std::unique_ptr<btCollisionObject> object; ///< when standalone
     ObjectOwner owner;
     Rigidbody* body = nullptr; ///< the body whose compound holds this collider
     int childIndex = -1;       ///< index in that compound
-    bool trigger = false;      ///< trigger flag as last applied
     bool wantsBody = true;     ///< owner body must be re-evaluated
 };
 
@@ -64,11 +61,20 @@ struct BodyState {
     btVector3 preStepAngular{0, 0, 0}; ///< a new contact (the solver has removed it afterwards)
 };
 
-/// One entry of the fast transform scan.
+/// The collider fields the world was built from; a full sync compares them with the collider's.
+struct FieldSnapshot {
+    std::array<float, 8> params{}; ///< ShapeParams the shape was built from
+    Vec3 center{0};                ///< ShapeCenter the pose was last pushed with
+    bool trigger = false;          ///< trigger flag as last applied
+};
+
+/// One entry of the transform scan, and of the full sync's field check: kept side by side in one
+/// array so that the checks touch the colliders and nothing else.
 struct SyncRecord {
     const Transform* transform;
     uint64_t version;
     Collider* collider;
+    FieldSnapshot fields;
     /// Part of the shape of a body on the same object: the body's own move carries it, so the
     /// scan only takes its version.
     bool movesWithBody = false;

@@ -216,7 +216,7 @@ void PhysicsSystem::Register(Collider& c) {
     if (s.index >= 0) return;
     s.index = int(m_world->colliders.size());
     m_world->colliders.push_back(&c);
-    m_world->records.push_back({&c.transform(), 0, &c, false});
+    m_world->records.push_back({&c.transform(), 0, &c, {}, false});
     s.owner.collider = &c;
     AttachCollider(c);
 }
@@ -246,9 +246,10 @@ void PhysicsSystem::AttachCollider(Collider& c) {
              above && !above->isKinematic && !c.isTrigger && !dynamic_cast<CharacterController*>(&c))
         Log::Warning(Str("Physics: mesh collider on ", c.transform().Path(),
                          " cannot move with a dynamic body; it stays static"));
-    s.trigger = c.isTrigger;
-    s.params = c.ShapeParams();
-    s.center = c.ShapeCenter();
+    FieldSnapshot& f = m_world->records[size_t(s.index)].fields;
+    f.trigger = c.isTrigger;
+    f.params = c.ShapeParams();
+    f.center = c.ShapeCenter();
     if (body) {
         s.body = body;
         body->m_state->children.push_back(&c);
@@ -284,9 +285,10 @@ void PhysicsSystem::BuildStandalone(Collider& c) {
     }
     s.scale = c.WorldShapeScale();
     s.shape = c.CreateShape(s.scale);
-    s.params = c.ShapeParams();
-    s.center = c.ShapeCenter();
-    s.trigger = c.isTrigger;
+    FieldSnapshot& f = m_world->records[size_t(s.index)].fields;
+    f.params = c.ShapeParams();
+    f.center = c.ShapeCenter();
+    f.trigger = c.isTrigger;
     m_world->records[size_t(s.index)].version = c.transform().worldVersion();
     m_world->records[size_t(s.index)].movesWithBody = false;
     if (!s.shape) return; // degenerate: stays out until its fields change
@@ -373,8 +375,9 @@ void PhysicsSystem::RebuildBody(Rigidbody& r) {
         ColliderState& cs = *c->m_state;
         cs.scale = c->WorldShapeScale();
         cs.shape = c->CreateShape(cs.scale);
-        cs.params = c->ShapeParams();
-        cs.center = c->ShapeCenter();
+        FieldSnapshot& f = m_world->records[size_t(cs.index)].fields;
+        f.params = c->ShapeParams();
+        f.center = c->ShapeCenter();
         cs.childIndex = int(i);
         m_world->records[size_t(cs.index)].version = c->transform().worldVersion();
         m_world->records[size_t(cs.index)].movesWithBody = &c->transform() == &bt;
@@ -491,19 +494,23 @@ void PhysicsSystem::Sync(bool full) {
     m_syncedChanges = changes;
     if (full) {
         // Field changes: shapes, trigger flags, body settings.
-        for (size_t i = 0; i < w.colliders.size(); ++i) {
-            Collider& c = *w.colliders[i];
-            ColliderState& s = *c.m_state;
-            if (c.isTrigger != s.trigger) {
+        for (size_t i = 0; i < w.records.size(); ++i) {
+            Collider& c = *w.records[i].collider;
+            const FieldSnapshot& f = w.records[i].fields;
+            if (c.isTrigger != f.trigger) {
                 DetachCollider(c);
                 AttachCollider(c);
-            } else if (c.ShapeParams() != s.params) {
+                continue;
+            }
+            if (c.ShapeParams() == f.params && c.ShapeCenter() == f.center) continue;
+            ColliderState& s = *c.m_state;
+            if (c.ShapeParams() != f.params) {
                 if (s.body)
                     s.body->m_state->shapeDirty = true;
                 else
                     BuildStandalone(c);
-            } else if (c.ShapeCenter() != s.center) {
-                s.center = c.ShapeCenter();
+            } else {
+                w.records[i].fields.center = c.ShapeCenter();
                 if (s.body)
                     s.body->m_state->shapeDirty = true;
                 else
