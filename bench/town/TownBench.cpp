@@ -176,7 +176,8 @@ public:
     std::vector<int> predSteps;
     int predPersonHits = 0, predTargetHits = 0, pathFailures = 0, partialPaths = 0;
     long pathPoints = 0, bulletRays = 0;
-    double pathLength = 0, frameRepathUs = 0;
+    double pathLength = 0, frameRepathUs = 0, lastBatchSyncUs = 0;
+    std::vector<double> predSyncUs; ///< the part of each prediction that syncs the moved people
     int outcomes[5] = {0, 0, 0, 0, 0}; // person building ground below_ground expired
     Clock::time_point lastStart{}, scriptEnd{};
     bool timing = false;
@@ -240,7 +241,9 @@ public:
 
     /// Steps done; `person` is the first person hit, -1 for none.
     int Predict(Vec3 v, bool earlyOut, int& person) {
-        PhysicsSystem::QueryBatch batch(*physics);
+        const auto s0 = Clock::now();
+        PhysicsSystem::QueryBatch batch(*physics); // syncs the people moved in this frame
+        lastBatchSyncUs = Us(s0, Clock::now());
         Vec3 p = kVantage;
         const float dt = float(kPredDt);
         const Vec3 halfGdt2 = kGravity * float(0.5 * kPredDt * kPredDt);
@@ -312,6 +315,7 @@ protected:
             const auto p0 = Clock::now();
             const int steps = Predict(v0, true, person);
             predUs.push_back(Us(p0, Clock::now()));
+            predSyncUs.push_back(lastBatchSyncUs);
             predSteps.push_back(steps);
             if (person >= 0) {
                 predPersonHits++;
@@ -592,6 +596,7 @@ int Run(const Options& opt) {
     std::printf("  mean steps %.2f, us per ray %.4f, person hits %d/%zu, target hits %d\n",
                 double(predRays) / double(town->predSteps.size()), predTotal / double(predRays), town->predPersonHits,
                 town->predSteps.size(), town->predTargetHits);
+    Print("  of which the sync of the moved people (us)", Summarize(town->predSyncUs));
     Print("prediction full 2000 (us)", full);
     std::printf("  us per ray %.4f, person hits %d/50\n", full.mean / kPredSteps, fullHits);
     Print("path query (us)", Summarize(town->repathUs));
@@ -636,6 +641,7 @@ int Run(const Options& opt) {
         s("post_script_us", Summarize(town->postUs));
         s("frame_interval_us", Summarize(town->intervalUs));
         s("prediction_early_out_us", pred);
+        s("prediction_sync_us", Summarize(town->predSyncUs));
         s("prediction_full2000_us", full);
         s("repath_us", Summarize(town->repathUs));
         if (!crowdUs.empty()) s("crowd_step_us", Summarize(crowdUs));

@@ -119,6 +119,7 @@ ROWS = [
     ("transform sync + physics step, mean (us)", "post", "mean"),
     ("transform sync + physics step, p99 (us)", "post", "p99"),
     ("prediction, stop at first person, mean (us)", "prediction_early_out_us", "mean"),
+    ("  of which syncing the moved people (ours only), mean (us)", "prediction_sync_us", "mean"),
     ("  mean steps (rays)", "pred_steps", None),
     ("  cost per step (us)", "pred_per_ray", None),
     ("prediction, full 2000 steps, mean (us)", "prediction_full2000_us", "mean"),
@@ -223,9 +224,9 @@ def main():
         for l in lines:
             print("| " + " | ".join(l) + " |")
     else:
-        print(f"{header[0]:<46}" + "".join(f"{h:>12}" for h in header[1:]))
+        print(f"{header[0]:<58}" + "".join(f"{h:>12}" for h in header[1:]))
         for l in lines:
-            print(f"{l[0]:<46}" + "".join(f"{c:>12}" for c in l[1:]))
+            print(f"{l[0]:<58}" + "".join(f"{c:>12}" for c in l[1:]))
     shutil.rmtree(tmp, ignore_errors=True)
 
 
