@@ -7,6 +7,7 @@
 //   bench_town --check                  fingerprints only (random streams, layout, navmesh counts)
 //   bench_town --bake FILE [--threads N] [--tile CELLS]   bake, time it, write the mesh
 //   bench_town --run FILE [--crowd N] [--json OUT]        load the mesh, run the 3600 frames
+//   bench_town --load FILE [--threads TIMES]              only load the mesh, TIMES times
 //
 // `bench/town/compare.py` runs this beside the other engine's benchmark and the raw-library floor.
 #include "TownWorkload.h"
@@ -406,6 +407,21 @@ int Check() {
                : 1;
 }
 
+/// Loads the mesh into a navigation system `times` times; the first load reads a cold file.
+int Load(const std::string& path, int times) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    Engine engine;
+    NavigationSystem& nav = engine.AddSystem<NavigationSystem>();
+    std::vector<double> ms;
+    for (int i = 0; i < times; ++i) {
+        const auto t0 = Clock::now();
+        if (!nav.LoadNavMesh(path)) return 1;
+        ms.push_back(Us(t0, Clock::now()) / 1000);
+    }
+    Print("navmesh load (ms)", Summarize(ms));
+    return 0;
+}
+
 int Bake(const std::string& path, int threads, int tile) {
     const std::vector<Building> layout = MakeLayout();
     NavBakeSettings s = TownBakeSettings();
@@ -662,7 +678,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--check") {
             mode = a;
-        } else if ((a == "--bake" || a == "--run") && i + 1 < argc) {
+        } else if ((a == "--bake" || a == "--run" || a == "--load") && i + 1 < argc) {
             mode = a;
             path = argv[++i];
         } else if (a == "--threads" && i + 1 < argc) {
@@ -680,6 +696,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "--check") return Check();
     if (mode == "--bake") return Bake(path, threads, tile);
+    if (mode == "--load") return Load(path, std::max(1, threads));
     if (mode == "--run") {
         opt.mesh = path;
         return Run(opt);

@@ -85,7 +85,7 @@ def run_ours(binary, cpu, bake_cpus, tmp):
     mesh, tiled, js = (os.path.join(tmp, n) for n in ("town.nav", "town-tiled.nav", "ours.json"))
     out, bake_rss, _, rc = timed([binary, "--bake", mesh], cpu)
     one = re.search(r"BAKE ms ([\d.]+)", out)
-    out2, _, _, rc2 = timed([binary, "--bake", tiled, "--threads", "4", "--tile", "336"], bake_cpus)
+    out2, _, _, rc2 = timed([binary, "--bake", tiled, "--threads", "4", "--tile", "224"], bake_cpus)
     many = re.search(r"BAKE ms ([\d.]+)", out2)
     out3, rss, wall, rc3 = timed([binary, "--run", mesh, "--crowd", "120", "--json", js], cpu)
     if rc or rc2 or rc3 or not one or not many:
@@ -128,7 +128,7 @@ ROWS = [
     ("path query, p99 (us)", "repath_us", "p99"),
     ("nearest point, mean (us)", "closest", "mean"),
     ("navmesh bake, one tile (ms)", "bake_ms", None),
-    ("navmesh bake, 16 tiles on 4 threads (ms)", "bake_tiled_ms", None),
+    ("navmesh bake, 36 tiles on 4 threads (ms)", "bake_tiled_ms", None),
     ("navmesh load (ms)", "load_ms", None),
     ("120 initial path queries (ms)", "initial_paths_ms", None),
     ("crowd step, 120 agents, mean (us)", "crowd_step_us", "mean"),
