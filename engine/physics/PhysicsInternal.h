@@ -80,12 +80,27 @@ struct SyncRecord {
     bool movesWithBody = false;
 };
 
+/// The dynamics world, with one change to its step: kinematic objects keep the bounds the sync gave
+/// them. They move only by a sync, which pushes their bounds at once (queries need them before any
+/// step), so the step's own refresh would repeat that work for every moving hit zone.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isKinematicObject()) continue;
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
+};
+
 struct WorldState {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<Collider*> colliders;
     std::vector<SyncRecord> records; ///< parallel to colliders
