@@ -313,9 +313,10 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
                                                                                  : engine::AudioSystem::Output::Silent)
                                 .clips());
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
-    engine::Advertising::Install(&ads);
+    engine.ProvideService<engine::Advertising>(ads);
     engine.AddSystem<AdvertOverlay>(ads);
     auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
+    loading.SetBackdrop("menu_backdrop_dim");
     engine::LoadingScreen::Install(&loading);
     engine.AddSystem<LoadingOverlay>(loading);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
