@@ -51,6 +51,14 @@ public:
     bool LoadScene(std::string_view name);
     /// Loads at once, outside a frame (start-up). False with a log line if it fails.
     bool LoadSceneNow(int index);
+    /// Told how far the build of the next scene has come, 0 to 1, at each stage LoadSceneNow and
+    /// the scene builder finish (a loading screen draws a frame per stage). Empty: nobody is told.
+    using BuildProgressListener = std::function<void(float fraction)>;
+    void SetBuildProgressListener(BuildProgressListener listener) { m_buildProgress = std::move(listener); }
+    /// Scene builders call this after each stage of a build; outside a build it does nothing.
+    void ReportBuildProgress(float fraction);
+    /// A scene is being built by LoadSceneNow.
+    bool isBuildingScene() const { return m_building; }
     Scene& activeScene() { return *m_scene; }
     Scene& persistentScene() { return *m_persistent; }
     /// The store that templates load into: never live, never updated.
@@ -98,6 +106,16 @@ public:
     template <class S> S* GetSystem() const {
         auto it = m_systemsByType.find(std::type_index(typeid(S)));
         return it == m_systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    /// Makes `system` (one of this engine's systems, which it owns) answer for the interface
+    /// `I`: GetService<I>() finds it for as long as this engine lives.
+    template <class I, class S> void ProvideService(S& system) {
+        m_services[std::type_index(typeid(I))] = static_cast<I*>(&system);
+    }
+    /// The system that answers for `I` in this engine; nullptr when none was provided.
+    template <class I> I* GetService() const {
+        auto it = m_services.find(std::type_index(typeid(I)));
+        return it == m_services.end() ? nullptr : static_cast<I*>(it->second);
     }
 
     // --- counters ---
@@ -174,9 +192,12 @@ private:
     std::unique_ptr<Scene> m_templates;
     std::vector<SceneEntry> m_sceneList;
     int m_requestedScene = -1;
+    BuildProgressListener m_buildProgress;
+    bool m_building = false;
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
+    std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems
     std::vector<Component*> m_frameList; ///< reused per-frame snapshot
     int m_lastFixedSteps = 0;
     int m_maxFixedSteps = 16;

@@ -1,6 +1,7 @@
 #include "game/content/ProceduralArt.h"
 
 #include "game/content/CarArt.h"
+#include "game/content/MenuArt.h"
 #include "game/content/PersonArt.h"
 #include "game/content/PictureArt.h"
 #include "game/content/RifleArt.h"
@@ -15,6 +16,7 @@ void RegisterProceduralArt() {
     RegisterRifleMeshes();
     RegisterRifleAnimations();
     RegisterPictures();
+    RegisterMenuPictures();
     RegisterTownMeshes();
     RegisterTownPictures();
 }

@@ -1,6 +1,5 @@
 #include "game/level/CanvasControls.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Advertising.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/level/LevelManager.h"
 #include "game/menu/BadgeReward.h"
+#include "game/menu/GameSettings.h"
 #include "game/state/SavedState.h"
 #include "game/weapon/FPSInputController.h"
 #include "game/weapon/Gun.h"
@@ -104,12 +104,6 @@ engine::Slider* CanvasControls::ActiveZoomSlider() const {
     return PlayerPrefs::GetInt(SavedKeys::Controls) == 1 ? m_ZoomSlider.Get() : m_ZoomSlider2.Get();
 }
 
-void CanvasControls::ShowSwitch(engine::Button* button, int value) {
-    if (!button) return;
-    if (value == 0) button->SetShownState(engine::ButtonState::Disabled);
-    if (value == 1) button->SetShownState(engine::ButtonState::Pressed);
-}
-
 void CanvasControls::Start() {
     if (!m_instance) m_instance = this;
     RefreshCurrentGun();
@@ -122,9 +116,7 @@ void CanvasControls::Start() {
         if (auto* img = m_CrossImage->GetComponent<engine::Image>()) img->SetPicture(Scopes[size_t(rifle)]);
     if (m_SoundSlider) m_SoundSlider->SetValue(PlayerPrefs::GetFloat(SavedKeys::Sound));
     if (m_SenstivitySlider) m_SenstivitySlider->SetValue(PlayerPrefs::GetFloat(SavedKeys::Senstivity));
-    ShowSwitch(m_Accelerometer.Get(), PlayerPrefs::GetInt(SavedKeys::Accelerometer));
-    ShowSwitch(m_GyroControl.Get(), PlayerPrefs::GetInt(SavedKeys::gyro));
-    ShowSwitch(m_GestureControl.Get(), PlayerPrefs::GetInt(SavedKeys::Gesture));
+    GameSettings::ShowSwitches(m_Accelerometer.Get(), m_GyroControl.Get(), m_GestureControl.Get());
     if (ActiveSceneIndex() == kEndlessScene && m_ScoreText) {
         if (engine::Transform* parent = m_ScoreText->transform().parent())
             if (engine::Transform* caption = parent->GetChild(0))
@@ -217,43 +209,33 @@ void CanvasControls::HomeButtonFuntion() {
 
 void CanvasControls::NextFuntion() {
     engine::Time::SetTimeScale(1.0f);
-    PlayerPrefs::SetInt(SavedKeys::CurrentLevel, PlayerPrefs::GetInt(SavedKeys::CurrentLevel) + 1);
+    // The mission that was played (the level controller's mended index), not the raw saved value.
+    const int played = LevelManager::m_Instance ? LevelManager::m_CurrentLevel
+                                                : PlayerPrefs::GetInt(SavedKeys::CurrentLevel);
+    PlayerPrefs::SetInt(SavedKeys::CurrentLevel, SavedState::Sum(played, 1));
     engine::Engine::Current().LoadScene(ActiveSceneIndex());
 }
 
 void CanvasControls::OnSoundValueChnage() {
-    if (!m_SoundSlider) return;
-    PlayerPrefs::SetFloat(SavedKeys::Sound, m_SoundSlider->value());
-    engine::AudioListener::SetVolume(PlayerPrefs::GetFloat(SavedKeys::Sound));
+    if (m_SoundSlider) GameSettings::SaveSound(m_SoundSlider->value());
 }
 
 void CanvasControls::OnSenstivityValueChnage() {
-    if (m_SenstivitySlider) PlayerPrefs::SetFloat(SavedKeys::Senstivity, m_SenstivitySlider->value());
-}
-
-void CanvasControls::ToggleSwitch(const char* key, engine::Button* button) {
-    int value = PlayerPrefs::GetInt(key);
-    if (value == 0) {
-        PlayerPrefs::SetInt(key, 1);
-        ShowSwitch(button, 1);
-    } else if (value == 1) {
-        PlayerPrefs::SetInt(key, 0);
-        ShowSwitch(button, 0);
-    }
+    if (m_SenstivitySlider) GameSettings::SaveSensitivity(m_SenstivitySlider->value());
 }
 
 void CanvasControls::OnAccelerometerButn() {
-    ToggleSwitch(SavedKeys::Accelerometer, m_Accelerometer.Get());
+    GameSettings::ToggleSwitch(SavedKeys::Accelerometer, m_Accelerometer.Get());
 }
+
 void CanvasControls::OnGyroButn() {
-    ToggleSwitch(SavedKeys::gyro, m_GyroControl.Get());
+    GameSettings::ToggleSwitch(SavedKeys::gyro, m_GyroControl.Get());
 }
 
 void CanvasControls::OnGuestureButn() {
-    int before = PlayerPrefs::GetInt(SavedKeys::Gesture);
-    ToggleSwitch(SavedKeys::Gesture, m_GestureControl.Get());
-    if (before != 0 && before != 1) return; // an inert switch changes nothing
-    bool on = before == 0;
+    const int now = GameSettings::ToggleSwitch(SavedKeys::Gesture, m_GestureControl.Get());
+    if (now < 0) return; // an inert switch changes nothing
+    const bool on = now == 1;
     if (m_Player)
         if (auto* input = m_Player->GetComponentInChildren<FPSInputController>(true);
             input && input->ZoomConl)
@@ -283,6 +265,8 @@ void CanvasControls::LevelCompletePanelActivation() {
     LevelManager* level = LevelManager::m_Instance.Get();
     const int k = level ? level->totalKilled : 0;
     const int h = level ? level->HeadSshots : 0;
+    // The panel's rewards (and a badge it raises) are one event: the store keeps all of them or none.
+    engine::StoreTransaction save;
     ActiveSpecificPanel(3);
     SetText(m_HeadShots, std::to_string(h));
     SavedState::Add(SavedKeys::HeadShot, h);
@@ -300,19 +284,23 @@ void CanvasControls::LevelCompletePanelActivation() {
                 first->gameObject().SetActive(false);
         }
     }
-    SetText(m_Scores, "500 * " + std::to_string(k) + " = " + std::to_string(500 * k));
-    SavedState::Add(SavedKeys::TotalScores, 500 * k);
-    const int cash = 500 * k + 100 * h;
+    // Counts and sums stop at the 32-bit limit rather than wrap, as the saved counters do.
+    const int score = SavedState::Product(500, k);
+    SetText(m_Scores, "500 * " + std::to_string(k) + " = " + std::to_string(score));
+    SavedState::Add(SavedKeys::TotalScores, score);
+    const int cash = SavedState::Sum(score, SavedState::Product(100, h));
     SetText(m_Cash, std::to_string(cash));
     SavedState::Add(SavedKeys::TotalCash, cash);
     SetText(m_Jems, "0");
 
-    const int current = PlayerPrefs::GetInt(SavedKeys::CurrentLevel);
+    // The mission played is the level controller's index, mended at its start; the raw saved value
+    // may be out of range.
+    const int current = level ? LevelManager::m_CurrentLevel : PlayerPrefs::GetInt(SavedKeys::CurrentLevel);
     if (PlayerPrefs::GetInt(SavedKeys::LevelCompleted) <= current && ActiveSceneIndex() == kMissionScene) {
-        PlayerPrefs::SetInt(SavedKeys::LevelCompleted, current + 1);
+        PlayerPrefs::SetInt(SavedKeys::LevelCompleted, SavedState::Sum(current, 1));
         const int gemsBefore = PlayerPrefs::GetInt(SavedKeys::TotalJems);
-        PlayerPrefs::SetInt(SavedKeys::TotalJems, gemsBefore + 2);
-        SetText(m_Jems, std::to_string(gemsBefore) + " + 2 = " + std::to_string(gemsBefore + 2));
+        const int gemsAfter = SavedState::Add(SavedKeys::TotalJems, 2);
+        SetText(m_Jems, std::to_string(gemsBefore) + " + 2 = " + std::to_string(gemsAfter));
         const int completed = PlayerPrefs::GetInt(SavedKeys::LevelCompleted);
         int badge = completed == 5 ? 1 : completed == 10 ? 2 : completed == 15 ? 3 : completed == 20 ? 4 : -1;
         if (badge > 0) {
@@ -324,6 +312,7 @@ void CanvasControls::LevelCompletePanelActivation() {
             return; // the popup is up: player and time are left as they are
         }
     }
+    save.Commit();
     if (m_Player) m_Player->SetActive(false);
     engine::Time::SetTimeScale(0.0f);
 }

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+#include <vector>
 
 using engine::Value;
 
@@ -69,4 +72,116 @@ TEST(ToyScenario, ABadFileExitsWithTwoNamingTheStep) {
     // The real player: a bad file is refused before any scene is needed.
     EXPECT_EQ(RunCommand(std::string(SNIPER_EXE) + " --scenario " + TOY_DIR "/bad-step.json"), 2);
     EXPECT_NE(Stderr().find("steps[1] (jump)"), std::string::npos) << Stderr();
+}
+
+namespace {
+/// Runs a command with its standard output and error caught in one text.
+std::string Output(const std::string& command, int& code) {
+    int status = std::system((command + " > toy-output.txt 2>&1").c_str());
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in("toy-output.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+TEST(SniperCommand, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* flag : {" --help", " -h"}) {
+        int code = -1;
+        const std::string out = Output(std::string(SNIPER_EXE) + flag, code);
+        EXPECT_EQ(code, 0) << flag;
+        EXPECT_EQ(out.rfind("usage: sniper", 0), 0u) << out;
+        EXPECT_EQ(out.find("unknown option"), std::string::npos) << out;
+        EXPECT_NE(out.find("--scenario FILE.json"), std::string::npos) << out;
+    }
+    int code = -1;
+    const std::string bad = Output(std::string(SNIPER_EXE) + " --jump", code);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(bad.find("unknown option --jump"), std::string::npos) << bad;
+}
+
+#ifdef SNIPER_HAS_GAME
+TEST(SniperCommand, TheHeadlessDemoSaysOnceThatItPlaysInSilence) {
+    // Asked for ALSA on a machine that may have no sound card: the demo opens no device at all, so
+    // none of the sound library's complaints reach the player.
+    int code = -1;
+    const std::string out = Output("SDL_AUDIODRIVER=alsa " + std::string(SNIPER_EXE) + " --demo", code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(out.find("ALSA"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[info]"), std::string::npos) << out;
+    size_t silence = 0;
+    for (size_t at = out.find("silence"); at != std::string::npos; at = out.find("silence", at + 1))
+        ++silence;
+    EXPECT_EQ(silence, 1u) << out;
+    EXPECT_NE(out.find("demo: kills 5"), std::string::npos) << out;
+}
+#endif
+
+TEST(ToyScenario, FrameCountsThatDoNotFitAreRefused) {
+    for (const char* frames : {"99999999999999999999", "''", "12x", "-1"}) {
+        SCOPED_TRACE(frames);
+        EXPECT_EQ(RunCommand(std::string(SNIPER_TOY_EXE) + " --headless --frames " + frames), 2);
+        EXPECT_NE(Stderr().find("--frames"), std::string::npos) << Stderr();
+    }
+}
+
+namespace {
+// Starts the player, waits until its store exists, sends `signal` and waits for it to end.
+// Returns the exit status as waitpid gives it, or -1 when it did not end within 30 s.
+int StopWithSignal(const std::vector<std::string>& args, const std::string& dataDir, int signal) {
+    pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stdout);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const std::string store = dataDir + "/saved-state.db";
+    for (int i = 0; i < 300 && !std::filesystem::exists(store); ++i)
+        usleep(100000);
+    usleep(300000); // into the frames
+    kill(child, signal);
+    int status = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child) return status;
+        usleep(100000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+} // namespace
+
+TEST(ToyScenario, SigintAndSigtermStopHeadlessAndScenarioRunsWithTheStoreClosed) {
+    char pattern[] = "/tmp/sniper-stop-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string scenario = folder + "/long.json";
+    std::ofstream(scenario) << R"({"scene": "Range", "duration": 100000, "data_dir": ")" << folder
+                            << R"(/scenario"})";
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        std::string dataDir;
+        int signal;
+    } rows[] = {
+        {"headless, SIGTERM", {SNIPER_TOY_EXE, "--headless", "--frames", "1000000000", "--data-dir", folder + "/headless"},
+         folder + "/headless", SIGTERM},
+        {"headless, SIGINT", {SNIPER_TOY_EXE, "--headless", "--frames", "1000000000", "--data-dir", folder + "/int"},
+         folder + "/int", SIGINT},
+        {"scenario, SIGTERM", {SNIPER_TOY_EXE, "--scenario", scenario, "--out", folder + "/out.json"},
+         folder + "/scenario", SIGTERM},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int status = StopWithSignal(row.args, row.dataDir, row.signal);
+        ASSERT_NE(status, -1) << "still running 30 s after the signal";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, store not closed";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + row.signal);
+        // A cleanly closed store folds its journal back and removes it.
+        EXPECT_TRUE(std::filesystem::exists(row.dataDir + "/saved-state.db"));
+        EXPECT_FALSE(std::filesystem::exists(row.dataDir + "/saved-state.db-wal"));
+    }
+    std::filesystem::remove_all(folder);
 }
