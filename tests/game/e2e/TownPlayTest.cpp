@@ -11,9 +11,9 @@ namespace {
 // result panel opens some 8 s after the shot.
 const char* const kClose = R"({"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}})";
 
-std::string Head(const std::string& scene, int level) {
+std::string Head(const std::string& scene, int level, int fps = 60) {
     return R"({"scene": ")" + scene + R"(", "prefs": {"Controls": 1, "Senstivity": 0.3, "CurrentLevel": )" +
-           std::to_string(level) + R"(}, "seed": 5, "fps": 60, )";
+           std::to_string(level) + R"(}, "seed": 5, "fps": )" + std::to_string(fps) + ", ";
 }
 
 /// Aim at `part` of the object at `path` and press the fire button at `at`.
@@ -79,4 +79,118 @@ TEST(TownPlay, ShootingAPasserByFailsTheMission) {
     EXPECT_EQ(s.At("readings>end>CanvasControls.m_Panels[2].active"), "true");
     EXPECT_EQ(s.At("end>LevelManager.totalKilled"), "0");
     EXPECT_EQ(s.At("prefs>Kills"), "<missing>");
+}
+
+namespace {
+
+const std::string kM2 = "Missions/Mission 2/Targets/";
+const std::string kM3 = "Missions/Mission 3/Targets/";
+const std::string kCar = kM3 + "Getaway Car";
+
+std::string Reads(double at, const std::string& label, const std::string& paths, const std::string& on = "") {
+    return R"({"at": )" + std::to_string(at) + R"(, "read": [)" + paths + R"(], "as": ")" + label + "\"" +
+           (on.empty() ? std::string() : R"(, "on": {"path": ")" + on + R"("})") + "}";
+}
+
+} // namespace
+
+TEST(TownPlay, MissionTwoIsWonByTheShotAndLostWhenTheInformantReachesTheBank) {
+    Session won = PlayChecked(Head("Kestrova 1", 1) + R"("duration": 16, "steps": [)" + kClose + "," +
+                              Shot(6, kM2 + "Informant") + "," + Reads(15.8, "end", kPanels) + "]}");
+    EXPECT_EQ(won.At("readings>end>CanvasControls.m_Panels[3].active"), "true");
+    EXPECT_EQ(won.At("prefs>LevelCompleted"), R"({"int":2})");
+
+    Session lost = PlayChecked(Head("Kestrova 1", 1, 20) + R"("duration": 58, "steps": [)" + kClose + "," +
+                               Reads(57.8, "end", kPanels) + R"(], "read": ["CanvasControls.m_FailedReason.text",
+                               "LevelManager.totalTimer"]})");
+    EXPECT_EQ(lost.At("end>CanvasControls.m_FailedReason.text"), Q("You have Missed the Target he is long gone"));
+    EXPECT_EQ(lost.At("readings>end>CanvasControls.m_Panels[2].active"), "true");
+    EXPECT_LT(e2e::Number(lost, "end>LevelManager.totalTimer"), 60) << "he got away before the countdown ran out";
+}
+
+TEST(TownPlay, MissionThreeIsWonByShootingBothDealers) {
+    Session s = PlayChecked(Head("Kestrova 1", 2) + R"("duration": 22, "steps": [)" + kClose + "," +
+                            Shot(4, kM3 + "Dealer") + "," + Shot(8, kM3 + "Partner") + "," +
+                            Reads(16, "car", R"("CarScript.m_agent.isStopped")", kCar) + "," +
+                            Reads(16, "wheel", R"("RotateObj.enabled")", kCar + "/WheelFrontLeft") + "," +
+                            Reads(21.8, "end", kPanels) + R"(], "read": ["LevelManager.totalKilled"]})");
+    EXPECT_EQ(s.At("end>LevelManager.totalKilled"), "2");
+    // His partner died on foot: the car halted with its wheels.
+    EXPECT_EQ(s.At("readings>car>CarScript.m_agent.isStopped"), "true");
+    EXPECT_EQ(s.At("readings>wheel>RotateObj.enabled"), "false");
+    EXPECT_EQ(s.At("readings>end>CanvasControls.m_Panels[3].active"), "true");
+    EXPECT_EQ(s.At("prefs>LevelCompleted"), R"({"int":3})");
+}
+
+TEST(TownPlay, TheGetawayCarRunsItsWholeCycle) {
+    // The car is read every half second; the person it calls is read through the car until he has
+    // boarded (reads after that name a removed person and are left out).
+    const std::string car = R"("CarScript.currentpos", "CarScript.Died", "CarScript.Target", "CarScript.m_agent.isStopped",
+                                "CarScript.KeyObject.OutSources")";
+    std::string steps = kClose;
+    const int kReads = 50;
+    for (int i = 0; i < kReads; ++i)
+        steps += "," + Reads(10 + i * 0.5, "c" + std::to_string(i), car);
+    Session s = e2e::Play(Head("Kestrova 1", 2, 20) + R"("duration": 44, "steps": [)" + steps + "," +
+                          Reads(43.8, "end", kPanels) + R"(], "read": ["CanvasControls.m_FailedReason.text"]})");
+    ASSERT_EQ(s.code, 0) << s.error;
+    auto at = [&](int i, const char* field) { return s.At("readings>c" + std::to_string(i) + ">CarScript." + field); };
+    int pickup = -1, boarded = -1;
+    for (int i = 0; i < kReads; ++i) {
+        if (pickup < 0 && at(i, "Died") == "true") pickup = i;
+        if (pickup >= 0 && boarded < 0 && at(i, "Target") == "null") boarded = i;
+    }
+    ASSERT_GT(pickup, 0) << "it reached its pickup point";
+    EXPECT_EQ(at(pickup - 1, "m_agent.isStopped"), "false") << "driving before it";
+    // At the pickup point: stopped, waiting, its person called over (walking to him).
+    EXPECT_EQ(at(pickup, "currentpos"), "2");
+    EXPECT_EQ(at(pickup, "m_agent.isStopped"), "true");
+    EXPECT_EQ(at(pickup, "KeyObject.OutSources"), "true");
+    ASSERT_GT(boarded, pickup) << "he boarded";
+    // He boarded (and is gone): the car drives on, and setting off for its last point fails.
+    EXPECT_EQ(at(boarded, "Died"), "false");
+    EXPECT_EQ(at(boarded, "m_agent.isStopped"), "false");
+    EXPECT_EQ(at(boarded, "currentpos"), "3");
+    EXPECT_EQ(s.At("end>CanvasControls.m_FailedReason.text"), Q("You have Missed the Target he is long gone"));
+    EXPECT_EQ(s.At("readings>end>CanvasControls.m_Panels[2].active"), "true");
+}
+
+TEST(TownPlay, ShootingTheCarToPiecesCountsOnlyOnceHeIsAboard) {
+    struct Case {
+        const char* name;
+        double first;       // time of the first of three shots
+        int kills;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"before boarding", 10, 0, "You hit the Target before sitting in the car"},
+                          Case{"after boarding", 28, 1, ""}}) {
+        SCOPED_TRACE(c.name);
+        const double t = c.first;
+        Session s = PlayChecked(Head("Kestrova 1", 2, 30) + R"("duration": )" + std::to_string(t + 5.5) +
+                                R"(, "steps": [)" + kClose + "," + Shot(t, kCar, "Hull") + "," +
+                                Shot(t + 1.6, kCar, "Hull") + "," + Shot(t + 3.2, kCar, "Hull") + "," +
+                                Reads(t + 4, "car", R"("DamageManager.hp", "CarScript.Explostion.active",
+                                      "CarScript.m_agent.isStopped")", kCar) +
+                                R"(], "read": ["LevelManager.totalKilled", "CanvasControls.m_FailedReason.text"]})");
+        EXPECT_LE(e2e::Number(s, "readings>car>DamageManager.hp"), 0);
+        EXPECT_EQ(s.At("readings>car>CarScript.Explostion.active"), "true");
+        EXPECT_EQ(s.At("readings>car>CarScript.m_agent.isStopped"), "true");
+        EXPECT_EQ(s.At("end>LevelManager.totalKilled"), std::to_string(c.kills));
+        EXPECT_EQ(s.At("end>CanvasControls.m_FailedReason.text"), Q(c.reason));
+    }
+}
+
+TEST(TownPlay, EndlessPaysEachKillAndEndsAtTheThirdEscape) {
+    const std::string runner = "Runner(Clone)";
+    Session s = PlayChecked(Head("ENDLESS", 0, 20) + R"("duration": 70, "steps": [)" + kClose + "," +
+                            R"({"at": 20, "aim": {"type": "PedistrinSystem", "where": {"Run": true}}, "part": "Spine"},
+                               {"at": 20, "press": "CanvasControls.m_shootButton"},)" +
+                            Reads(26, "kill", R"("LevelManager.totalKilled", "LevelManager.MissedCounter")") + "," +
+                            Reads(69.8, "end", kPanels) +
+                            R"(], "read": ["LevelManager.MissedCounter", "CanvasControls.m_FailedReason.text"]})");
+    EXPECT_EQ(s.At("readings>kill>LevelManager.totalKilled"), "1");
+    EXPECT_EQ(s.At("prefs>TotalCash"), R"({"int":100})");
+    EXPECT_GE(e2e::Number(s, "end>LevelManager.MissedCounter"), 3);
+    EXPECT_EQ(s.At("end>CanvasControls.m_FailedReason.text"), Q("You have Missed 3 Targets GAMEOVER"));
+    EXPECT_EQ(s.At("readings>end>CanvasControls.m_Panels[2].active"), "true");
 }
