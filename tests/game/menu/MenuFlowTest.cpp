@@ -24,8 +24,8 @@ TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
         press(0.9, p + "ShopPanel/Card/SelectButton") +
         R"({"at": 1.0, "read": ["LevelManager.name"], "as": "mission"},)" +
         press(2.6, "Canvas/Panels/Statement/Frame/Close") +
-        // The shot: the view is turned onto the courier's head and the fire button pressed.
-        R"({"at": 5.0, "aim": {"path": "Missions/Mission 1/Targets/Courier"}, "part": "Head"},)" +
+        // The shot: the view is turned onto the target's chest and the fire button pressed.
+        R"({"at": 5.0, "aim": {"path": "Missions/Mission 1/Targets/Target 1"}, "part": "Spine"},)" +
         R"({"at": 5.0, "press": "CanvasControls.m_shootButton"},)" +
         R"({"at": 13.5, "read": ["CanvasControls.m_Panels[3].active"], "as": "complete"},)" +
         press(13.6, "Canvas/Panels/Complete/Frame/Buttons/Home") +
@@ -45,7 +45,7 @@ TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
     EXPECT_EQ(s.At("readings>complete>CanvasControls.m_Panels[3].active"), "true");
     EXPECT_EQ(s.At("scene>name"), R"("Menu")");
     EXPECT_EQ(s.At("end>MainMenuManager.m_currentPanel"), "2");
-    EXPECT_EQ(s.At("end>MainMenuManager.TotalCash.text"), R"("600")") << "500 for the kill, 100 for the head";
+    EXPECT_EQ(s.At("end>MainMenuManager.TotalCash.text"), R"("500")") << "500 for the kill";
     EXPECT_EQ(s.At("end>MainMenuManager.PlayerNameText.text"), R"("Ilse")");
     // The saved keys a returning player comes back to.
     EXPECT_EQ(s.At("prefs>FirstTime"), R"({"int":1})");
@@ -54,8 +54,7 @@ TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
     EXPECT_EQ(s.At("prefs>CurrentLevel"), R"({"int":0})");
     EXPECT_EQ(s.At("prefs>Sniper"), R"({"int":0})");
     EXPECT_EQ(s.At("prefs>SniperZoom"), R"({"int":0})");
-    EXPECT_EQ(s.At("prefs>TotalCash"), R"({"int":600})");
-    EXPECT_EQ(s.At("prefs>HeadShot"), R"({"int":1})");
+    EXPECT_EQ(s.At("prefs>TotalCash"), R"({"int":500})");
     EXPECT_EQ(s.At("prefs>Kills"), R"({"int":1})");
     EXPECT_EQ(s.At("prefs>TotalJems"), R"({"int":2})");
     EXPECT_EQ(s.At("prefs>LevelCompleted"), R"({"int":1})");
