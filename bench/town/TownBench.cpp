@@ -494,6 +494,19 @@ int Run(const Options& opt) {
     Time::SetFixedDeltaTime(float(kDt));
     physics.SetGravity(kGravity);
 
+    // The mesh alone, read and linked (what the other engine's load does), then the navigation
+    // system's load, which also makes the crowd for its agents.
+    double meshOnlyMs = 0;
+    {
+        std::string error;
+        const auto m0 = Clock::now();
+        auto mesh = NavMesh::LoadFile(opt.mesh, error);
+        meshOnlyMs = Us(m0, Clock::now()) / 1000;
+        if (!mesh) {
+            std::fprintf(stderr, "cannot load %s: %s\n", opt.mesh.c_str(), error.c_str());
+            return 1;
+        }
+    }
     const auto tl0 = Clock::now();
     if (!nav.LoadNavMesh(opt.mesh)) {
         std::fprintf(stderr, "cannot load %s\n", opt.mesh.c_str());
@@ -557,9 +570,9 @@ int Run(const Options& opt) {
     town->repathUs.clear();
     town->pathPoints = 0;
     town->pathLength = 0;
-    std::printf("SETUP navmesh_load_ms %.3f build_world_ms %.3f spawn_people_ms %.3f initial_paths_ms %.3f (%zu "
+    std::printf("SETUP navmesh_mesh_only_load_ms %.3f navmesh_load_ms %.3f build_world_ms %.3f spawn_people_ms %.3f initial_paths_ms %.3f (%zu "
                 "queries) speed sum %.6f\n",
-                loadMs, Us(tw0, tw1) / 1000, Us(tw1, tw2) / 1000, Us(tw2, tw3) / 1000, initialQueries, speedSum);
+                meshOnlyMs, loadMs, Us(tw0, tw1) / 1000, Us(tw1, tw2) / 1000, Us(tw2, tw3) / 1000, initialQueries, speedSum);
 
     // One frame to settle (components start, the world takes its bodies), then the timed frames.
     engine.Frame(kDt);
@@ -643,7 +656,8 @@ int Run(const Options& opt) {
             std::fprintf(f, "\"%s\": {\"mean\": %.4f, \"p50\": %.4f, \"p99\": %.4f, \"max\": %.4f},\n", k, x.mean, x.p50,
                          x.p99, x.max);
         };
-        std::fprintf(f, "{\"navmesh_load_ms\": %.4f, \"loop_wall_ms\": %.4f,\n", loadMs, loopMs);
+        std::fprintf(f, "{\"navmesh_load_ms\": %.4f, \"navmesh_mesh_only_load_ms\": %.4f, \"loop_wall_ms\": %.4f,\n",
+                     loadMs, meshOnlyMs, loopMs);
         std::fprintf(f, "\"pred_mean_steps\": %.4f, \"pred_us_per_ray\": %.5f, \"full_us_per_ray\": %.5f,\n",
                      double(predRays) / double(town->predSteps.size()), predTotal / double(predRays),
                      full.mean / kPredSteps);
