@@ -401,10 +401,16 @@ int Check() {
     std::string error;
     auto mesh = NavMesh::LoadMemory(bytes, error);
     const MeshCounts c = CountMesh(*mesh);
-    return c.detailVerts == 14504 && c.detailTris == 7600 && c.roofTris == 1146 &&
-                   std::abs(LayoutChecksum(layout) - 15473.516067) < 1e-5
-               ? 0
-               : 1;
+    Rng r(kSeed, kStreamLayout);
+    const bool rng = r.Next() == 473135953u && r.Next() == 410336605u && r.Next() == 1141282034u;
+    Rng shots(kSeed, kStreamShots);
+    bool targets = true;
+    for (int expected : {34, 37, 37, 12, 89, 39, 8, 12})
+        targets = targets && shots.Index(kPeople) == expected;
+    const bool ok = rng && targets && std::abs(LayoutChecksum(layout) - 15473.516067) < 1e-5 &&
+                    c.detailVerts == 14504 && c.detailTris == 7600 && c.roofTris == 1146;
+    if (!ok) std::printf("FINGERPRINTS DIFFER from the other engine's\n");
+    return ok ? 0 : 1;
 }
 
 /// Loads the mesh into a navigation system `times` times; the first load reads a cold file.
