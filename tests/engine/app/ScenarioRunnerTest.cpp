@@ -148,3 +148,25 @@ TEST_F(RunnerFixture, RegisteredVerbsGetTheirStepAndUndocumentedOnesAreRefused) 
     EXPECT_EQ(WriteJson(At(result, "errors"), -1),
               R"(["steps[1] (press): 'ToyReferee.volume' is not a reference"])");
 }
+
+TEST_F(RunnerFixture, ObjectsReadTheirWorldPositionAndRotation) {
+    // Target 2 stands 2 m ahead of its group, which sits at x = 1 turned a quarter to the right.
+    Value r = Play(R"({"duration": 0.1, "steps": [
+        {"at": 0, "read": ["ToyPerson.position", "ToyPerson.rotation"], "on": {"path": "People/Target 2"}, "as": "t2"},
+        {"at": 0, "read": ["ToyReferee.killsText.position"], "as": "label"},
+        {"at": 0, "set": "ToyPerson.position", "value": [0, 0, 0], "on": {"path": "People/Target 2"}}]})");
+    const Value& t2 = At(At(r, "readings"), "t2");
+    const Value::List& pos = At(t2, "ToyPerson.position").AsList();
+    const Value::List& rot = At(t2, "ToyPerson.rotation").AsList();
+    ASSERT_EQ(pos.size(), 3u);
+    ASSERT_EQ(rot.size(), 3u);
+    const float want[3] = {3, 0, 0}, wantRot[3] = {0, 90, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(pos[i].AsNumber(), want[i], 1e-4) << i;
+        EXPECT_NEAR(rot[i].AsNumber(), wantRot[i], 1e-3) << i;
+    }
+    EXPECT_EQ(Json(At(At(r, "readings"), "label")), R"({"ToyReferee.killsText.position":[0.0,0.0,0.0]})");
+    // Read only: a script cannot move an object by its position.
+    ASSERT_EQ(At(r, "errors").AsList().size(), 1u) << Json(At(r, "errors"));
+    EXPECT_NE(At(r, "errors").AsList()[0].AsText().find("read only"), std::string::npos);
+}
