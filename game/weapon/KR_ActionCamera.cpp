@@ -11,6 +11,8 @@
 #include "game/weapon/KR_ActionPreset.h"
 #include "game/weapon/KR_BulletHiter.h"
 
+#include <algorithm>
+
 namespace game {
 
 using engine::Time;
@@ -85,6 +87,9 @@ void KR_ActionCamera::Start() {
         if (preset) preset->Initialize();
     MainCamera = gameObject().GetComponent<engine::Camera>();
     if (MainCamera) fovTemp = MainCamera->fieldOfView;
+    // The view rests at its own field of view: easing toward the declared 0 until the first
+    // take-over would leave it zoomed to a point when that take-over starts.
+    FOVTarget = fovTemp;
     initialFixedTimeStep = Time::fixedDeltaTime();
     m_timeTaken = true;
     cameraPosition = transform().position();
@@ -280,6 +285,18 @@ void KR_ActionCamera::SetPositionDistance(Vec3 position, bool blend) {
     lengthCast = Length * LengthMult;
     cameraPosition = position + (-transform().forward() + CameraOffset) * lengthCast;
     if (!blend) transform().SetPosition(cameraPosition);
+}
+
+void KR_ActionCamera::LineUpWith(const engine::Transform& bullet) {
+    SetPosition(bullet.position(), false);
+    transform().SetRotation(bullet.rotation());
+    lookAtPosition = bullet.position() + bullet.forward() * std::max(Length, 1.0f);
+    LookAtOffset = Vec3(0);
+}
+
+void KR_ActionCamera::StandBesideTheShot(const engine::Transform& bullet) {
+    // Fractions of the distance: a third of it to the side, a tenth up.
+    CameraOffset = bullet.right() * 0.35f + engine::math::Up() * 0.1f;
 }
 
 void KR_ActionCamera::Slowmotion(float timescale, float slowduration) {

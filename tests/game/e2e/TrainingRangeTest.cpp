@@ -43,10 +43,10 @@ Session PlayChecked(const std::string& doc) {
 
 TEST(TrainingRange, AnAimedHeadShotFliesHitsKillsAndIsReported) {
     Session s = PlayChecked(std::string("{") + kHead + R"("fps": 60, "duration": 8, "steps": [)" +
-                            kCloseStatement + "," + Shot(2, "Dummy 1", "Head") + R"(,
+                            kCloseStatement + "," + Shot(2, "Dummy 1", "Head") + R"json(,
         {"at": 2.001, "read": ["KR_Bullet.hited", "KR_Bullet.targetLocked", "LevelManager.totalKilled"], "as": "flying"},
-        {"at": 3, "read": ["LevelManager.totalKilled", "LevelManager.HeadSshots", "CanvasControls.m_KillsText.text",
-                           "RagdollForce.name"], "as": "killed"},
+        {"at": 3, "read": ["LevelManager.totalKilled", "LevelManager.HeadSshots", "CanvasControls.m_KillsText.text"], "as": "killed"},
+        {"at": 3, "read": ["Animation.name", "Animation.clip"], "on": {"path": "DummyCorpse(Clone)"}, "as": "corpse"},
         {"at": 3, "read": ["DamageManager.hp", "DamageManager.m_head", "DamageManager.active"],
          "on": {"path": "Targets/Dummy 1"}, "as": "dummy"},
         {"at": 2.5, "read": ["KR_ActionCamera.InAction", "CanvasControls.m_Panels[0].active"], "as": "bulletTime"},
@@ -54,7 +54,7 @@ TEST(TrainingRange, AnAimedHeadShotFliesHitsKillsAndIsReported) {
         {"at": 7.9, "read": ["LevelManager.ActionCamera.active", "CanvasControls.m_Panels[0].active",
                              "CanvasControls.m_shootButton"], "as": "after"},
         {"at": 7.9, "read": ["Camera.enabled"], "on": {"path": "Player/Camera"}, "as": "view"}
-    ]})");
+    ]})json");
     // In flight, locked by its prediction onto the head it was aimed at.
     EXPECT_EQ(s.At("readings>flying>KR_Bullet.hited"), "false");
     EXPECT_EQ(s.At("readings>flying>KR_Bullet.targetLocked"), R"({"active":true,"name":"Head"})");
@@ -63,7 +63,8 @@ TEST(TrainingRange, AnAimedHeadShotFliesHitsKillsAndIsReported) {
     EXPECT_EQ(s.At("readings>killed>LevelManager.totalKilled"), "1");
     EXPECT_EQ(s.At("readings>killed>LevelManager.HeadSshots"), "1");
     EXPECT_EQ(s.At("readings>killed>CanvasControls.m_KillsText.text"), Q("1/5"));
-    EXPECT_EQ(s.At("readings>killed>RagdollForce.name"), Q("DummyCorpse(Clone)"));
+    EXPECT_EQ(s.At("readings>corpse>Animation.name"), Q("DummyCorpse(Clone)"));
+    EXPECT_EQ(s.At("readings>corpse>Animation.clip"), Q("DummyFall"));
     EXPECT_EQ(s.At("readings>dummy>DamageManager.hp"), "-10");
     EXPECT_EQ(s.At("readings>dummy>DamageManager.m_head"), "true");
     EXPECT_EQ(s.At("readings>dummy>DamageManager.active"), "false");
