@@ -17,6 +17,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/nav/NavModule.h"
+#include "engine/nav/NavMeshData.h"
+#include "game/content/PersonArt.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -289,6 +291,12 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
         static bool artMade = false;
         if (!artMade) game::RegisterProceduralArt();
         artMade = true;
+    } else {
+        // The people's clips and controller drive the game's rules (a clip named "Attack" arms a
+        // shooter), so they are there with or without drawing.
+        static bool clipsMade = false;
+        if (!clipsMade) game::RegisterPersonAnimations();
+        clipsMade = true;
     }
     // The scenes' own clips come last, so that they win over any stock clip of the same name.
     LoadAnimations(options.assetFolder);
@@ -299,6 +307,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<engine::UiSystem>();
     engine.AddSystem<engine::PhysicsSystem>();
     engine.AddSystem<engine::NavigationSystem>();
+    engine::NavMeshData::SetAssetFolder(options.assetFolder);
     engine.AddSystem<engine::AnimationSystem>();
     game::StockClips::AddTo(engine.AddSystem<engine::AudioSystem>(options.sound ? engine::AudioSystem::Output::Device
                                                                                  : engine::AudioSystem::Output::Silent)
@@ -307,6 +316,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.ProvideService<engine::Advertising>(ads);
     engine.AddSystem<AdvertOverlay>(ads);
     auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
+    loading.SetBackdrop("menu_backdrop_dim");
     engine::LoadingScreen::Install(&loading);
     engine.AddSystem<LoadingOverlay>(loading);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));

@@ -121,9 +121,20 @@ void LocalLoadingScreen::AppendScreen(UiDrawList& list, float w, float h, float 
     const float u = h / 720.0f;
     const float cx = w * 0.5f;
     list.commands.push_back(Box({0, 0, w, h}, {0.035f, 0.045f, 0.06f, 1}));
-    // Two bands of lighter sky behind the title, like the menu's backdrop.
-    list.commands.push_back(Box({0, h * 0.42f, w, h * 0.58f}, {0.06f, 0.08f, 0.11f, 1}));
-    list.commands.push_back(Box({0, h * 0.62f, w, h * 0.38f}, {0.08f, 0.11f, 0.15f, 1}));
+    if (!m_backdrop.empty()) {
+        UiDrawCommand picture;
+        picture.kind = UiDrawCommand::Kind::Image;
+        picture.rect = {0, 0, w, h};
+        picture.picture = m_backdrop;
+        picture.color = {1, 1, 1, 1};
+        list.commands.push_back(picture);
+        // Darker toward the bottom, where the bar is.
+        list.commands.push_back(Box({0, 0, w, h * 0.45f}, {0, 0, 0, 0.45f}));
+    } else {
+        // Two bands of lighter sky behind the title.
+        list.commands.push_back(Box({0, h * 0.42f, w, h * 0.58f}, {0.06f, 0.08f, 0.11f, 1}));
+        list.commands.push_back(Box({0, h * 0.62f, w, h * 0.38f}, {0.08f, 0.11f, 0.15f, 1}));
+    }
     const Color accent{0.95f, 0.62f, 0.12f, 1};
     // The scope's cross behind the title.
     list.commands.push_back(Box({cx - 1.5f * u, h * 0.5f, 3 * u, 260 * u}, {1, 1, 1, 0.08f}));

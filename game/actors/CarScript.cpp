@@ -5,6 +5,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Text.h"
 #include "game/actors/PedistrinSystem.h"
+#include "game/actors/RotateObj.h"
 #include "game/level/CanvasControls.h"
 #include "game/level/LevelManager.h"
 
@@ -40,13 +41,6 @@ void Fail(const char* reason) {
     if (!level) return;
     if (level->m_CanvasObj && level->m_CanvasObj->m_FailedReason) level->m_CanvasObj->m_FailedReason->SetText(reason);
     level->MissionFailed();
-}
-
-// The wheels' spinner lives in its own unit and is reached by the name scene data gives it.
-void DisableSpinners(engine::GameObject& object, const engine::TypeInfo& type) {
-    for (const auto& c : object.components())
-        if (&c->Type() == &type && c->isActiveAndEnabled()) c->SetEnabled(false);
-    for (engine::Transform* child : object.transform().children()) DisableSpinners(child->gameObject(), type);
 }
 
 } // namespace
@@ -118,7 +112,8 @@ void CarScript::ReturnCall() {
 
 void CarScript::StopCarNow() {
     if (m_agent) m_agent->SetStopped(true);
-    if (const engine::TypeInfo* type = engine::TypeRegistry::Find("RotateObj")) DisableSpinners(gameObject(), *type);
+    for (RotateObj* wheel : gameObject().GetComponentsInChildren<RotateObj>())
+        if (wheel->isActiveAndEnabled()) wheel->SetEnabled(false);
 }
 
 void CarScript::CarDestroy() {

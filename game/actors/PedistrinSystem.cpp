@@ -5,6 +5,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Text.h"
 #include "game/actors/CarScript.h"
+#include "game/actors/SpecailAI.h"
 #include "game/level/CanvasControls.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Target_System.h"
@@ -218,9 +219,7 @@ void PedistrinSystem::GothierforSpecifc() {
 void PedistrinSystem::ReturnCall() {
     if (m_Agent) m_Agent->SetSpeed(0);
     Trigger("Idle");
-    // The armed actor lives in its own unit; it is found the way scene data names it.
-    if (const engine::TypeInfo* type = engine::TypeRegistry::Find("SpecailAI"))
-        if (engine::Component* ai = gameObject().GetComponent(*type)) ai->SetEnabled(true);
+    if (auto* ai = gameObject().GetComponent<SpecailAI>()) ai->SetEnabled(true);
 }
 
 void PedistrinSystem::InnocentKilled() {

@@ -131,6 +131,25 @@ void RegisterPersonMeshes() {
     MeshLibrary::Register("person_hair_1", std::move(longHair));
     MeshLibrary::Register("person_shoe",
                           TaperedBox({0, -0.03f, 0.04f}, {0.1f, 0.26f}, {0.09f, 0.2f}, 0.065f));
+    // What people wear over the body, so that a target can be told apart through the scope.
+    for (int b = 0; b < kBuilds; ++b) {
+        const float w = kWidth[b], torso = kTorso[b];
+        // A coat over the trunk (on the spine) whose skirt hangs to mid-thigh.
+        MeshData coat =
+            TaperedBox({0, torso * 0.5f, 0}, {0.40f * w, 0.25f * w}, {0.36f * w, 0.23f * w}, torso * 0.98f);
+        Add(coat, TaperedBox({0, -0.2f, 0}, {0.44f * w, 0.3f * w}, {0.39f * w, 0.26f * w}, 0.42f));
+        MeshLibrary::Register(Mesh("coat", b), std::move(coat));
+    }
+    MeshData cap = Ellipsoid({0, 0.27f, -0.005f}, {0.215f, 0.11f, 0.235f}, 14, 6);
+    Add(cap, Box({0, 0.25f, 0.15f}, {0.19f, 0.015f, 0.12f})); // peak
+    MeshLibrary::Register("person_hat_0", std::move(cap));
+    MeshData brimmed = Ellipsoid({0, 0.27f, 0}, {0.4f, 0.025f, 0.42f}, 16, 4);
+    Add(brimmed, TaperedBox({0, 0.33f, 0}, {0.22f, 0.24f}, {0.19f, 0.21f}, 0.12f));
+    MeshLibrary::Register("person_hat_1", std::move(brimmed));
+    // A case carried in the right hand (on the forearm, whose hand ends 0.31 m down).
+    MeshData bag = Box({0, -0.47f, 0.02f}, {0.09f, 0.3f, 0.4f});
+    Add(bag, Box({0, -0.31f, 0.02f}, {0.03f, 0.03f, 0.12f}));
+    MeshLibrary::Register("person_case", std::move(bag));
 }
 
 namespace {

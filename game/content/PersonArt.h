@@ -44,7 +44,9 @@ inline constexpr const char* kRightUpLeg = "Hips/RightUpLeg";
 inline constexpr const char* kRightLeg = "Hips/RightUpLeg/RightLeg";
 } // namespace personbones
 
-/// Registers the person meshes ("person_*") into the mesh library.
+/// Registers the person meshes ("person_*") into the mesh library, with what people wear over them:
+/// "person_coat_<build>" (on the spine), "person_hat_0" cap and "person_hat_1" brimmed hat (on the
+/// head), "person_case" (on the right forearm).
 void RegisterPersonMeshes();
 /// Registers the clips "Person.Walk", "Person.Run", "Person.Idle", "Person.Death", "Person.Attack"
 /// and the controller "Person" (states and triggers "Walk", "Run", "Idle", "Death", "Attack";

@@ -145,6 +145,37 @@ std::shared_ptr<const AudioClip> AmbientTown() {
     s.Normalise(0.5f);
     return s.ToClip("AmbientTown", true);
 }
+std::shared_ptr<const AudioClip> Footstep() {
+    AudioSynth s(kRate, 0.12f, 800);
+    s.AddNoise(0.0f, 0.08f, 0.7f, Env{0.001f, 0.02f}, 150.0f, 2500.0f); // sole on paving
+    s.AddTone(0.0f, 0.06f, 0.4f, Env{0.001f, 0.015f}, 120.0f, 70.0f);    // heel
+    s.Normalise(0.5f);
+    return s.ToClip("Footstep");
+}
+
+std::shared_ptr<const AudioClip> Panic() {
+    // A cry that rises and breaks, with a second, shorter one.
+    AudioSynth s(kRate, 1.2f, 810);
+    s.AddTone(0.0f, 0.55f, 0.7f, Env{0.03f, 0.25f}, 520.0f, 880.0f);
+    s.AddTone(0.0f, 0.55f, 0.3f, Env{0.03f, 0.25f}, 1040.0f, 1760.0f);
+    s.AddNoise(0.0f, 0.5f, 0.15f, Env{0.02f, 0.2f}, 800.0f, 4000.0f); // breath
+    s.AddTone(0.7f, 0.4f, 0.6f, Env{0.02f, 0.15f}, 760.0f, 600.0f);
+    s.AddTone(0.7f, 0.4f, 0.25f, Env{0.02f, 0.15f}, 1520.0f, 1200.0f);
+    s.Saturate(1.3f);
+    s.Normalise(0.8f);
+    return s.ToClip("Panic");
+}
+
+std::shared_ptr<const AudioClip> CarEngine() {
+    AudioSynth s(kRate, 3.0f, 820);
+    s.AddRumble(0.0f, 3.0f, 0.6f, 60.0f);
+    s.AddTone(0.0f, 3.0f, 0.35f, Env{0.05f, kSteady}, 55.0f, 55.0f);
+    s.AddTone(0.0f, 3.0f, 0.2f, Env{0.05f, kSteady}, 110.0f, 110.0f);
+    s.AddNoise(0.0f, 3.0f, 0.15f, Env{0.05f, kSteady}, 60.0f, 400.0f);
+    s.MakeLoop(0.5f);
+    s.Normalise(0.6f);
+    return s.ToClip("CarEngine", true);
+}
 } // namespace
 
 std::vector<std::shared_ptr<const AudioClip>> StockClips::Build() {
@@ -163,6 +194,9 @@ std::vector<std::shared_ptr<const AudioClip>> StockClips::Build() {
     clips.push_back(Explosion());
     clips.push_back(UiClick());
     clips.push_back(AmbientTown());
+    clips.push_back(Footstep());
+    clips.push_back(Panic());
+    clips.push_back(CarEngine());
     return clips;
 }
 

@@ -16,6 +16,9 @@ namespace game {
 ///   "BodyHit0", "BodyHit1", "HeadHit"
 ///   "Explosion", "UiClick"
 ///   "AmbientTown"                  the town's background, made to loop
+///   "Footstep"                     one step on paving
+///   "Panic"                        a frightened cry
+///   "CarEngine"                    a car's engine idling, made to loop
 class StockClips {
 public:
     static constexpr int kSampleRate = 22050;

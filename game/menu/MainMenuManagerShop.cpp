@@ -144,18 +144,17 @@ void MainMenuManager::GunsSelectBtn() {
             return;
         }
         const int price = GunsPrices[size_t(n)];
-        if (n < kFirstGemRifle) {
-            if (m_Cash < price) return;
-            SavedState::Add(SavedKeys::TotalCash, -price);
-        } else {
-            if (m_jems < price) return;
-            SavedState::Add(SavedKeys::TotalJems, -price);
+        if ((n < kFirstGemRifle ? m_Cash : m_jems) < price) return;
+        {
+            // The price and the rifle are kept together or not at all.
+            engine::StoreTransaction purchase;
+            SavedState::Add(n < kFirstGemRifle ? SavedKeys::TotalCash : SavedKeys::TotalJems, -price);
+            PlayerPrefs::SetInt(SavedKeys::RifleOwnedKey(n), 1);
+            PlayerPrefs::SetInt(SavedKeys::Sniper, n);
         }
         RefreshBalances();
-        PlayerPrefs::SetInt(SavedKeys::RifleOwnedKey(n), 1);
         SetText(GunBtnText, "Select");
         SetText(GunStatus, "");
-        PlayerPrefs::SetInt(SavedKeys::Sniper, n);
         LoadScene();
         return;
     }
@@ -205,11 +204,14 @@ void MainMenuManager::GunUpdatesButton(int Number) {
         if (!SavedKeys::IsScope(scope) || Owned(SavedKeys::ScopeOwnedKey(scope))) return;
         const int64_t price = int64_t(scope) * (int64_t(GunsUpgradesPrice[0]) + kScopePriceStep);
         if (m_Cash < price) return;
-        PlayerPrefs::SetInt(SavedKeys::ScopeOwnedKey(scope), 1);
-        SavedState::Add(SavedKeys::TotalCash, -int32_t(price));
+        {
+            engine::StoreTransaction purchase;
+            PlayerPrefs::SetInt(SavedKeys::ScopeOwnedKey(scope), 1);
+            SavedState::Add(SavedKeys::TotalCash, -int32_t(price));
+            PlayerPrefs::SetInt(SavedKeys::SniperZoom, scope);
+        }
         RefreshBalances();
         Show(ZBtn.Get(), false);
-        PlayerPrefs::SetInt(SavedKeys::SniperZoom, scope);
         SetText(textforscope, "");
         return;
     }

@@ -15,7 +15,8 @@ TEST(StockClips, EveryClipIsThereAndAudible) {
     StockClips::AddTo(library);
     std::vector<std::string> names = {"BoltStart",   "BoltEnd",     "ReloadStart", "ReloadEnd", "CasingDrop0",
                                       "CasingDrop1", "CasingDrop2", "BodyHit0",    "BodyHit1",  "HeadHit",
-                                      "Explosion",   "UiClick",     "AmbientTown"};
+                                      "Explosion",   "UiClick",     "AmbientTown", "Footstep",  "Panic",
+                                      "CarEngine"};
     for (int r = 0; r < StockClips::kRifleCount; ++r)
         names.push_back(StockClips::RifleShot(r));
     EXPECT_EQ(library.size(), names.size());
