@@ -170,3 +170,46 @@ TEST_F(RunnerFixture, ObjectsReadTheirWorldPositionAndRotation) {
     ASSERT_EQ(At(r, "errors").AsList().size(), 1u) << Json(At(r, "errors"));
     EXPECT_NE(At(r, "errors").AsList()[0].AsText().find("read only"), std::string::npos);
 }
+
+TEST_F(RunnerFixture, DevicesAndServicesTakeOnlyDeclaredKeys) {
+    std::vector<std::string> applied;
+    auto runner = [&] {
+        auto r = std::make_unique<ScenarioRunner>(engine);
+        r->DeclareKey(ScenarioRunner::Section::Services, "ready", [&](const Value& v, std::string& e) {
+            if (v.GetKind() != Value::Kind::Bool) return e = "expected true or false", false;
+            applied.push_back("ready=" + Json(v));
+            return true;
+        });
+        return r;
+    };
+    struct Row {
+        std::string doc, parseError, runError;
+    } rows[] = {
+        {R"({"duration": 0.1, "services": {"ready": true}})", "", ""},
+        {R"({"duration": 0.1, "services": {"redy": true}})", "services: unknown key \"redy\" (known: ready)", ""},
+        {R"({"duration": 0.1, "devices": {"gyroscope": true}})", "devices: unknown key \"gyroscope\" (known: none)", ""},
+        {R"({"duration": 0.1, "services": {"ready": 3}})", "", "services.ready: expected true or false"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.doc);
+        applied.clear();
+        Value doc, result;
+        std::string error;
+        ASSERT_TRUE(ParseJson(row.doc, doc, error)) << error;
+        auto r = runner();
+        const bool parsed = r->Parse(doc, error);
+        EXPECT_EQ(parsed, row.parseError.empty());
+        if (!parsed) {
+            EXPECT_NE(error.find(row.parseError), std::string::npos) << error;
+            continue;
+        }
+        const int code = r->Run(result, error);
+        if (row.runError.empty()) {
+            EXPECT_EQ(code, ScenarioRunner::kRan) << error;
+            EXPECT_EQ(applied, std::vector<std::string>{"ready=true"});
+        } else {
+            EXPECT_EQ(code, ScenarioRunner::kBadFile);
+            EXPECT_EQ(error, row.runError);
+        }
+    }
+}
