@@ -67,7 +67,8 @@ bool KR_ActionCamera::TimeHeldByPanels() {
     if (Time::timeScale() != 0.0f) return false;
     CanvasControls* canvas = CanvasControls::m_instance.Get();
     if (!canvas) return false;
-    return canvas->paused || canvas->m_currentPanel == 2 || canvas->m_currentPanel == 3;
+    return canvas->paused || canvas->m_currentPanel == CanvasControls::kFailedPanel ||
+           canvas->m_currentPanel == CanvasControls::kCompletePanel;
 }
 
 void KR_ActionCamera::ShowHud(bool show) {
@@ -76,7 +77,7 @@ void KR_ActionCamera::ShowHud(bool show) {
     if (show) {
         // The HUD comes back only where it is the open panel: over the pause or a result panel it
         // would put a live fire button on a stopped game.
-        if (canvas->m_currentPanel == 0) canvas->UnHide();
+        if (canvas->m_currentPanel == CanvasControls::kHudPanel) canvas->UnHide();
     } else {
         canvas->Hide();
     }

@@ -3,6 +3,8 @@
 // also driven through the HUD: the zoom slider, the F key held, the R key.
 #include "E2eHarness.h"
 
+#include "game/weapon/Gun.h"
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -224,12 +226,12 @@ TEST(TrainingRange, TheRifleThroughTheHudZoomsFiresOncePerCycleAndReloads) {
 
     // R in the ready state throws away the magazine and the round, zooms out and reloads: the
     // magazine then holds its own size (8), not the training's 100, and the bolt chambers a round.
-    EXPECT_EQ(s.At("readings>reloading>Gun.gunState"), "4");
+    EXPECT_EQ(s.At("readings>reloading>Gun.gunState"), std::to_string(game::Gun::kReloading));
     EXPECT_EQ(s.At("readings>reloading>Gun.Clip"), "0");
     EXPECT_EQ(s.At("readings>reloading>Gun.AmmoIn"), "0");
     EXPECT_EQ(s.At("readings>reloading>Gun.Zooming"), "false");
     EXPECT_EQ(s.At("readings>reloading>CanvasControls.m_ZoomSlider"), "30.0");
-    EXPECT_EQ(s.At("readings>reloaded>Gun.gunState"), "0");
+    EXPECT_EQ(s.At("readings>reloaded>Gun.gunState"), std::to_string(game::Gun::kReady));
     EXPECT_EQ(s.At("readings>reloaded>Gun.ClipSize"), "8");
     EXPECT_EQ(s.At("readings>reloaded>Gun.Clip"), "7");
     EXPECT_EQ(s.At("readings>reloaded>Gun.AmmoIn"), "1");
