@@ -271,7 +271,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     InstallAdvertising(engine);
     auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
     loading.SetBackdrop("menu_backdrop_dim");
-    engine::LoadingScreen::Install(&loading);
+    engine.ProvideService<engine::LoadingScreen>(loading);
     engine.AddSystem<LoadingOverlay>(loading);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
     render.SetDrawEveryFrame(window || options.drawEveryFrame);
