@@ -7,17 +7,24 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+#include <vector>
 
 using engine::Value;
 
 namespace {
 
+// One file per test process: ctest runs the tests of this file side by side in one folder.
+std::string StderrFile() {
+    return "toy-stderr-" + std::to_string(getpid()) + ".txt";
+}
 int RunCommand(const std::string& command) {
-    int status = std::system((command + " 2> toy-stderr.txt").c_str());
+    int status = std::system((command + " 2> " + StderrFile()).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 std::string Stderr() {
-    std::ifstream in("toy-stderr.txt");
+    std::ifstream in(StderrFile());
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 const Value& At(const Value& v, const std::string& key) {
@@ -71,12 +78,83 @@ TEST(ToyScenario, ABadFileExitsWithTwoNamingTheStep) {
     EXPECT_NE(Stderr().find("steps[1] (jump)"), std::string::npos) << Stderr();
 }
 
+TEST(ToyScenario, FrameCountsThatDoNotFitAreRefused) {
+    for (const char* frames : {"99999999999999999999", "''", "12x", "-1"}) {
+        SCOPED_TRACE(frames);
+        EXPECT_EQ(RunCommand(std::string(SNIPER_TOY_EXE) + " --headless --frames " + frames), 2);
+        EXPECT_NE(Stderr().find("--frames"), std::string::npos) << Stderr();
+    }
+}
+
+namespace {
+// Starts the player, waits until its store exists, sends `signal` and waits for it to end.
+// Returns the exit status as waitpid gives it, or -1 when it did not end within 30 s.
+int StopWithSignal(const std::vector<std::string>& args, const std::string& dataDir, int signal) {
+    pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stdout);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const std::string store = dataDir + "/saved-state.db";
+    for (int i = 0; i < 300 && !std::filesystem::exists(store); ++i)
+        usleep(100000);
+    usleep(300000); // into the frames
+    kill(child, signal);
+    int status = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child) return status;
+        usleep(100000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+} // namespace
+
+TEST(ToyScenario, SigintAndSigtermStopHeadlessAndScenarioRunsWithTheStoreClosed) {
+    char pattern[] = "/tmp/sniper-stop-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string scenario = folder + "/long.json";
+    std::ofstream(scenario) << R"({"scene": "Range", "duration": 100000, "data_dir": ")" << folder
+                            << R"(/scenario"})";
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        std::string dataDir;
+        int signal;
+    } rows[] = {
+        {"headless, SIGTERM", {SNIPER_TOY_EXE, "--headless", "--frames", "1000000000", "--data-dir", folder + "/headless"},
+         folder + "/headless", SIGTERM},
+        {"headless, SIGINT", {SNIPER_TOY_EXE, "--headless", "--frames", "1000000000", "--data-dir", folder + "/int"},
+         folder + "/int", SIGINT},
+        {"scenario, SIGTERM", {SNIPER_TOY_EXE, "--scenario", scenario, "--out", folder + "/out.json"},
+         folder + "/scenario", SIGTERM},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int status = StopWithSignal(row.args, row.dataDir, row.signal);
+        ASSERT_NE(status, -1) << "still running 30 s after the signal";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, store not closed";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + row.signal);
+        // A cleanly closed store folds its journal back and removes it.
+        EXPECT_TRUE(std::filesystem::exists(row.dataDir + "/saved-state.db"));
+        EXPECT_FALSE(std::filesystem::exists(row.dataDir + "/saved-state.db-wal"));
+    }
+    std::filesystem::remove_all(folder);
+}
+
 namespace {
 /// Runs a command with its standard output and error caught in one text.
 std::string Output(const std::string& command, int& code) {
-    int status = std::system((command + " > toy-output.txt 2>&1").c_str());
+    const std::string file = "toy-output-" + std::to_string(getpid()) + ".txt";
+    int status = std::system((command + " > " + file + " 2>&1").c_str());
     code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in("toy-output.txt");
+    std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 } // namespace

@@ -58,6 +58,8 @@ def play_scene(index, records, extra_roots=(), action_cam=False, player_pos=None
 
 
 VANTAGE = (0, 12, -40)
+# Where the player stands on the vantage roof: at its front parapet, so the street below shows.
+PERCH = (0, 12, -37.3)
 EYE_HEIGHT = 1.7  # the player's origin above its feet
 
 
@@ -65,7 +67,7 @@ def missions_root():
     root = Obj("Missions")
     for i in range(level.MISSIONS):
         m = root.child(f"Mission {i + 1}")
-        m.child("PlayerPos", pos=VANTAGE, rot=(0, 0, 0))
+        m.child("PlayerPos", pos=PERCH, rot=(0, 0, 0))
         m.child("Pedestrians", active=False)
         m.child("Targets", active=False)
     return root
@@ -146,7 +148,7 @@ def main():
     endless = ground() + town.build_town(VANTAGE, EYE_HEIGHT) + nav_roots
     endless += crowd.crowd_roots() + crowd.endless_roots() + special.endless()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
-                play_scene(3, level.endless_records(), endless, player_pos=VANTAGE))
+                play_scene(3, level.endless_records(), endless, player_pos=PERCH))
 
     write_template(os.path.join(ASSETS, "templates/badge_popup.json"), hud.badge_popup())
     write_template(os.path.join(ASSETS, "templates/target_marker.json"), level.marker_template())
