@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/PictureFiles.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -183,6 +184,8 @@ TEST(ContentReferences, EveryNameInEveryCommittedSceneAndTemplateResolves) {
     auto engine = sniper::MakeGameEngine(options, error);
     ASSERT_TRUE(engine) << error;
     game::RegisterProceduralArt(); // the meshes, pictures and clips the game makes at start
+    // and the pictures drawn ahead of time (the menu's mission cards), which a drawing game loads
+    EXPECT_GT(engine::LoadPictureFolder(SNIPER_SOURCE_DIR "/assets/pictures"), 0);
     auto* audio = engine->GetSystem<engine::AudioSystem>();
     ASSERT_TRUE(audio);
     Checker check(audio->clips());
