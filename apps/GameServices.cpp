@@ -1,6 +1,7 @@
 #include "GameServices.h"
 
 #include "GameAim.h"
+#include "PlatformStandIns.h"
 
 #include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -269,6 +270,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
     engine::Advertising::Install(&ads);
     engine.AddSystem<AdvertOverlay>(ads);
+    InstallOnlineAndSharing(engine);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
     render.SetDrawEveryFrame(window || options.drawEveryFrame);
     if (auto* ui = engine.GetSystem<engine::UiSystem>())
@@ -349,6 +351,7 @@ void WireScenarioVerbs(engine::ScenarioRunner& runner) {
     });
     RegisterAimVerb(runner);
     runner.AddSessionStart(ApplyDevicesAndServices);
+    runner.AddSessionStart(ApplyOnlineAndSharingOptions);
 }
 
 } // namespace sniper

@@ -8,6 +8,7 @@
 #include <memory>
 #include <queue>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -93,6 +94,14 @@ public:
         S& ref = *s;
         m_systemsByType[std::type_index(typeid(S))] = s.get();
         m_systems.push_back(std::move(s));
+        return ref;
+    }
+    /// Adds a service that is also found by the interface it implements: GetSystem<I>() returns it.
+    /// `I` is itself an EngineSystem, so that a phone build can put its own implementation there.
+    template <class I, class S, class... A> S& AddSystemAs(A&&... args) {
+        static_assert(std::is_base_of_v<I, S> && std::is_base_of_v<EngineSystem, I>);
+        S& ref = AddSystem<S>(std::forward<A>(args)...);
+        m_systemsByType[std::type_index(typeid(I))] = static_cast<EngineSystem*>(static_cast<I*>(&ref));
         return ref;
     }
     template <class S> S* GetSystem() const {
