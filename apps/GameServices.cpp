@@ -23,6 +23,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Advertising.h"
+#include "engine/platform/LoadingScreen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/RenderModule.h"
@@ -70,6 +71,39 @@ public:
 
 private:
     engine::LocalAdvertising& m_ads;
+    engine::UiDrawList m_list;
+};
+
+/// Puts a service's picture (boxes and labels) into the frame's immediate-mode overlay.
+void AppendToOverlay(engine::UiSystem& ui, const engine::UiDrawList& list) {
+    for (const engine::UiDrawCommand& c : list.commands) {
+        if (c.kind == engine::UiDrawCommand::Kind::Text) {
+            for (const engine::TextRun& run : c.runs)
+                ui.OverlayLabel(c.rect, run.text, c.fontSize, run.color, c.align);
+        } else if (c.kind == engine::UiDrawCommand::Kind::Image && !c.picture.empty()) {
+            ui.OverlayPicture(c.rect, c.picture, c.color);
+        } else {
+            ui.OverlayBox(c.rect, c.color);
+        }
+    }
+}
+
+/// The loading screen over the frame in which a load is asked for, and its presenter for the
+/// frames drawn while the next scene is built.
+class LoadingOverlay : public engine::EngineSystem {
+public:
+    explicit LoadingOverlay(engine::LocalLoadingScreen& loading) : m_loading(loading) {}
+    const char* Name() const override { return "LoadingOverlay"; }
+    void LateFrame() override {
+        auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
+        if (!ui || !m_loading.isLoading()) return;
+        m_list.Clear();
+        m_loading.AppendDrawCommands(m_list, float(engine::Screen::width()), float(engine::Screen::height()));
+        AppendToOverlay(*ui, m_list);
+    }
+
+private:
+    engine::LocalLoadingScreen& m_loading;
     engine::UiDrawList m_list;
 };
 
@@ -270,11 +304,22 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
     engine::Advertising::Install(&ads);
     engine.AddSystem<AdvertOverlay>(ads);
+    auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
+    engine::LoadingScreen::Install(&loading);
+    engine.AddSystem<LoadingOverlay>(loading);
     InstallOnlineAndSharing(engine);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
     render.SetDrawEveryFrame(window || options.drawEveryFrame);
     if (auto* ui = engine.GetSystem<engine::UiSystem>())
         render.SetUiLists(&ui->DrawList(), &ui->OverlayList());
+    // Runs that draw every frame draw the loading frames too; headless runs that only draw the
+    // frames they capture skip them.
+    if (render.hasContext() && (window || options.drawEveryFrame))
+        loading.SetPresenter([&render, &loading](float progress) {
+            engine::UiDrawList list;
+            loading.AppendScreen(list, float(engine::Screen::width()), float(engine::Screen::height()), progress);
+            render.DrawOverlayFrame(list);
+        });
 }
 
 std::unique_ptr<engine::Engine> MakeGameEngine(const ServiceOptions& options, std::string& error) {

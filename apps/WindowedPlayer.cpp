@@ -6,6 +6,7 @@
 #include "engine/devtools/DevOverlay.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "game/level/CanvasControls.h"
@@ -43,7 +44,7 @@ int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int start
     // (sensitivity, layout, volume) until the player has saved a name: write them as it would.
     if (startScene != game::kMenuScene) game::SavedState::WriteFirstRunDefaults();
     if (!engine.LoadSceneNow(startScene)) return 1;
-    while (window.PumpEvents()) {
+    while (window.PumpEvents() && !engine::Application::quitRequested()) {
         const double dt = window.FrameSeconds();
         overlay.RecordFrame(dt);
         HandleEscape();

@@ -1,6 +1,7 @@
 #include "engine/art/ProceduralArt.h"
 
 #include "engine/art/CarArt.h"
+#include "engine/art/MenuArt.h"
 #include "engine/art/PersonArt.h"
 #include "engine/art/PictureArt.h"
 #include "engine/art/RifleArt.h"
@@ -15,6 +16,7 @@ void RegisterProceduralArt() {
     RegisterRifleMeshes();
     RegisterRifleAnimations();
     RegisterPictures();
+    RegisterMenuPictures();
     RegisterTownMeshes();
     RegisterTownPictures();
 }

@@ -718,14 +718,28 @@ bool Engine::LoadSceneNow(int index) {
     const SceneEntry& entry = m_sceneList[size_t(index)];
     auto next = std::make_unique<Scene>(entry.name, index);
     std::string error;
-    if (!entry.build || !entry.build(*next, error)) {
+    m_building = true;
+    ReportBuildProgress(0.0f);
+    const bool built = entry.build && entry.build(*next, error);
+    if (!built) {
+        m_building = false;
         Log::Error(Str("scene ", entry.name, " could not be loaded: ", error));
         return false;
     }
+    ReportBuildProgress(0.85f);
     UnloadCurrentScene();
     m_scene = std::move(next);
+    ReportBuildProgress(0.9f);
     MakeLive(*m_scene);
+    ReportBuildProgress(1.0f);
+    m_building = false;
     return true;
+}
+
+void Engine::ReportBuildProgress(float fraction) {
+    if (!m_building || !m_buildProgress) return;
+    if (!(fraction >= 0.0f)) fraction = 0.0f;
+    m_buildProgress(fraction > 1.0f ? 1.0f : fraction);
 }
 
 } // namespace engine

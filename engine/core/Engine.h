@@ -52,6 +52,14 @@ public:
     bool LoadScene(std::string_view name);
     /// Loads at once, outside a frame (start-up). False with a log line if it fails.
     bool LoadSceneNow(int index);
+    /// Told how far the build of the next scene has come, 0 to 1, at each stage LoadSceneNow and
+    /// the scene builder finish (a loading screen draws a frame per stage). Empty: nobody is told.
+    using BuildProgressListener = std::function<void(float fraction)>;
+    void SetBuildProgressListener(BuildProgressListener listener) { m_buildProgress = std::move(listener); }
+    /// Scene builders call this after each stage of a build; outside a build it does nothing.
+    void ReportBuildProgress(float fraction);
+    /// A scene is being built by LoadSceneNow.
+    bool isBuildingScene() const { return m_building; }
     Scene& activeScene() { return *m_scene; }
     Scene& persistentScene() { return *m_persistent; }
     /// The store that templates load into: never live, never updated.
@@ -183,6 +191,8 @@ private:
     std::unique_ptr<Scene> m_templates;
     std::vector<SceneEntry> m_sceneList;
     int m_requestedScene = -1;
+    BuildProgressListener m_buildProgress;
+    bool m_building = false;
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;

@@ -224,16 +224,29 @@ bool SceneLoader::BuildScene(const Value& doc, const std::string& file, Scene& i
         error = file + ": \"objects\" must be a list";
         return false;
     }
+    // A loading screen draws a frame per stage: the file is read, each tenth of the root objects
+    // is made, the references are resolved.
+    const bool reporting = Engine::HasCurrent() && Engine::Current().isBuildingScene();
+    auto report = [reporting](float fraction) {
+        if (reporting) Engine::Current().ReportBuildProgress(fraction);
+    };
+    report(0.1f);
     Build build(*this, file, into);
-    for (const Value& o : objects->AsList())
-        if (!build.Object(o, nullptr, "", 1)) {
+    const std::vector<Value>& roots = objects->AsList();
+    const size_t step = roots.size() / 10 + 1;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (!build.Object(roots[i], nullptr, "", 1)) {
             error = build.error;
             return false;
         }
+        if ((i + 1) % step == 0 || i + 1 == roots.size())
+            report(0.1f + 0.6f * float(i + 1) / float(roots.size()));
+    }
     if (!build.References()) {
         error = build.error;
         return false;
     }
+    report(0.8f);
     return true;
 }
 

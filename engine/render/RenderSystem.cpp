@@ -78,6 +78,19 @@ void RenderSystem::Render() {
         Capture(c.path, c.sizeFactor);
 }
 
+bool RenderSystem::DrawOverlayFrame(const UiDrawList& list) {
+    if (!m_renderer || !m_context->MakeCurrent()) return false;
+    const int w = m_context->width(), h = m_context->height();
+    if (w < 1 || h < 1) return false;
+    FrameScene empty;
+    m_renderer->DrawFrame(w, h, empty, m_environment, nullptr, &list, m_stats);
+    if (m_context->HasSurface()) {
+        m_renderer->BlitToDefault(w, h);
+        m_context->Present();
+    }
+    return true;
+}
+
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!m_renderer || !m_context->MakeCurrent()) return false;
     return m_renderer->ReadOutput(1.0f, rgba, width, height);

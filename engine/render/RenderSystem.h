@@ -55,6 +55,10 @@ public:
         m_overlay = overlay;
     }
 
+    /// Draws and shows a frame that holds only `list` over black (a loading screen between scenes),
+    /// outside the frame loop. False without a context. Capture() then writes this frame.
+    bool DrawOverlayFrame(const UiDrawList& list);
+
     /// Writes the last drawn frame as a PNG of (screen size × sizeFactor) pixels. False, with a log
     /// line, when there is no frame or context, the factor is not in (0, 8], or the file cannot be
     /// written.

@@ -1,6 +1,5 @@
 #include "game/level/CanvasControls.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Advertising.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/level/LevelManager.h"
 #include "game/menu/BadgeReward.h"
+#include "game/menu/GameSettings.h"
 #include "game/state/SavedState.h"
 #include "game/weapon/FPSInputController.h"
 #include "game/weapon/Gun.h"
@@ -104,12 +104,6 @@ engine::Slider* CanvasControls::ActiveZoomSlider() const {
     return PlayerPrefs::GetInt(SavedKeys::Controls) == 1 ? m_ZoomSlider.Get() : m_ZoomSlider2.Get();
 }
 
-void CanvasControls::ShowSwitch(engine::Button* button, int value) {
-    if (!button) return;
-    if (value == 0) button->SetShownState(engine::ButtonState::Disabled);
-    if (value == 1) button->SetShownState(engine::ButtonState::Pressed);
-}
-
 void CanvasControls::Start() {
     if (!m_instance) m_instance = this;
     RefreshCurrentGun();
@@ -122,9 +116,7 @@ void CanvasControls::Start() {
         if (auto* img = m_CrossImage->GetComponent<engine::Image>()) img->SetPicture(Scopes[size_t(rifle)]);
     if (m_SoundSlider) m_SoundSlider->SetValue(PlayerPrefs::GetFloat(SavedKeys::Sound));
     if (m_SenstivitySlider) m_SenstivitySlider->SetValue(PlayerPrefs::GetFloat(SavedKeys::Senstivity));
-    ShowSwitch(m_Accelerometer.Get(), PlayerPrefs::GetInt(SavedKeys::Accelerometer));
-    ShowSwitch(m_GyroControl.Get(), PlayerPrefs::GetInt(SavedKeys::gyro));
-    ShowSwitch(m_GestureControl.Get(), PlayerPrefs::GetInt(SavedKeys::Gesture));
+    GameSettings::ShowSwitches(m_Accelerometer.Get(), m_GyroControl.Get(), m_GestureControl.Get());
     if (ActiveSceneIndex() == kEndlessScene && m_ScoreText) {
         if (engine::Transform* parent = m_ScoreText->transform().parent())
             if (engine::Transform* caption = parent->GetChild(0))
@@ -222,38 +214,25 @@ void CanvasControls::NextFuntion() {
 }
 
 void CanvasControls::OnSoundValueChnage() {
-    if (!m_SoundSlider) return;
-    PlayerPrefs::SetFloat(SavedKeys::Sound, m_SoundSlider->value());
-    engine::AudioListener::SetVolume(PlayerPrefs::GetFloat(SavedKeys::Sound));
+    if (m_SoundSlider) GameSettings::SaveSound(m_SoundSlider->value());
 }
 
 void CanvasControls::OnSenstivityValueChnage() {
-    if (m_SenstivitySlider) PlayerPrefs::SetFloat(SavedKeys::Senstivity, m_SenstivitySlider->value());
-}
-
-void CanvasControls::ToggleSwitch(const char* key, engine::Button* button) {
-    int value = PlayerPrefs::GetInt(key);
-    if (value == 0) {
-        PlayerPrefs::SetInt(key, 1);
-        ShowSwitch(button, 1);
-    } else if (value == 1) {
-        PlayerPrefs::SetInt(key, 0);
-        ShowSwitch(button, 0);
-    }
+    if (m_SenstivitySlider) GameSettings::SaveSensitivity(m_SenstivitySlider->value());
 }
 
 void CanvasControls::OnAccelerometerButn() {
-    ToggleSwitch(SavedKeys::Accelerometer, m_Accelerometer.Get());
+    GameSettings::ToggleSwitch(SavedKeys::Accelerometer, m_Accelerometer.Get());
 }
+
 void CanvasControls::OnGyroButn() {
-    ToggleSwitch(SavedKeys::gyro, m_GyroControl.Get());
+    GameSettings::ToggleSwitch(SavedKeys::gyro, m_GyroControl.Get());
 }
 
 void CanvasControls::OnGuestureButn() {
-    int before = PlayerPrefs::GetInt(SavedKeys::Gesture);
-    ToggleSwitch(SavedKeys::Gesture, m_GestureControl.Get());
-    if (before != 0 && before != 1) return; // an inert switch changes nothing
-    bool on = before == 0;
+    const int now = GameSettings::ToggleSwitch(SavedKeys::Gesture, m_GestureControl.Get());
+    if (now < 0) return; // an inert switch changes nothing
+    const bool on = now == 1;
     if (m_Player)
         if (auto* input = m_Player->GetComponentInChildren<FPSInputController>(true);
             input && input->ZoomConl)

@@ -96,8 +96,6 @@ protected:
 
 private:
     void RefreshCurrentGun();
-    void ShowSwitch(engine::Button* button, int value);
-    void ToggleSwitch(const char* key, engine::Button* button);
     void SetPanel(int index, bool active);
 };
 

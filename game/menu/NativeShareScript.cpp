@@ -3,16 +3,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppPaths.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/Sharing.h"
 #include "engine/render/RenderSystem.h"
-#include "game/menu/MenuLinks.h"
 
 namespace game {
 
 engine::Handle<NativeShareScript> NativeShareScript::Instance;
 
 ENGINE_DEFINE_COMPONENT(NativeShareScript, engine::Component) {
-    b.Field("storeHost", &NativeShareScript::storeHost, "host of the store page address");
     b.Field("isProcessing", &NativeShareScript::isProcessing, "a share is under way");
     b.Field("isFocus", &NativeShareScript::isFocus, "the application has the focus");
     b.Method("ShareBtnPress", &NativeShareScript::ShareBtnPress);
@@ -41,7 +40,7 @@ void NativeShareScript::OnApplicationFocus(bool focus) {
 }
 
 std::string NativeShareScript::ShareText() const {
-    return "Check Out This Game \n" + MenuLinks::StorePage(storeHost);
+    return "Check Out This Game \n" + engine::Browser::StorePageAddress(engine::AppPaths::PackageId());
 }
 
 void NativeShareScript::ShareBtnPress() {

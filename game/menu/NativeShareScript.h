@@ -11,8 +11,6 @@ namespace game {
 class NativeShareScript : public engine::Component {
     ENGINE_COMPONENT(NativeShareScript)
 public:
-    std::string storeHost = "https://play.google.com"; ///< host of the store page sent with the picture
-
     bool isProcessing = false; ///< a share is under way
     bool isFocus = true;       ///< the application has the input focus (last value reported)
     static engine::Handle<NativeShareScript> Instance; ///< the first live instance

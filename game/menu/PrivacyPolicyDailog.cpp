@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Advertising.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/KeyValueStore.h"
-#include "game/menu/MenuLinks.h"
 #include "game/state/SavedKeys.h"
 
 namespace game {
@@ -33,7 +33,7 @@ void PrivacyPolicyDailog::PrivacyAcceptedButton() {
 }
 
 void PrivacyPolicyDailog::PrivacyPolicyBtn() {
-    MenuLinks::OpenPrivacyPolicy();
+    engine::Browser::OpenPrivacyPage();
 }
 
 void PrivacyPolicyDailog::TermAndConditionBtn() {}
