@@ -32,6 +32,11 @@ void Advertising::Install(Advertising* service) {
     g_installed = service;
 }
 
+void LocalAdvertising::Initialise() {
+    if (!m_initialised) Log::Info("advert: service started");
+    m_initialised = true;
+}
+
 void LocalAdvertising::RequestBanner() {
     m_bannersRequested++;
     // The stand-in's banner is always available: it shows as soon as it is asked for.

@@ -174,11 +174,28 @@ void LocalOnlineServices::LoadPlayerCentredScores(const std::string& leaderboard
 }
 
 void LocalOnlineServices::ShowAchievementsUI() {
-    if (m_signedIn) m_screen = Screen::Achievements;
+    if (!m_signedIn) return;
+    m_screen = Screen::Achievements;
+    // What the screen lists, for whoever reads the log.
+    std::string unlocked;
+    for (const AchievementState& s : Achievements()) {
+        if (!s.unlocked) continue;
+        std::string title = s.id;
+        for (const Achievement& a : m_config.achievements)
+            if (a.id == s.id && !a.title.empty()) title = a.title;
+        unlocked += (unlocked.empty() ? "" : ", ") + title;
+    }
+    Log::Info("online services: achievements screen open; unlocked: " + (unlocked.empty() ? "none" : unlocked));
 }
 
 void LocalOnlineServices::ShowLeaderboardUI() {
-    if (m_signedIn) m_screen = Screen::Leaderboard;
+    if (!m_signedIn) return;
+    m_screen = Screen::Leaderboard;
+    std::string rows;
+    for (const LeaderboardScore& s : Scores(m_shownBoard))
+        rows += Str(rows.empty() ? "" : ", ", "#", s.rank, " ", s.playerName.empty() ? s.playerId : s.playerName, " ",
+                    s.score);
+    Log::Info("online services: leaderboard screen open: " + (rows.empty() ? "no scores" : rows));
 }
 
 void LocalOnlineServices::AppendDrawCommands(UiDrawList& list, float w, float h) const {
@@ -187,7 +204,7 @@ void LocalOnlineServices::AppendDrawCommands(UiDrawList& list, float w, float h)
     Box(list, {0, 0, w, h}, {0, 0, 0, 0.65f});
     const UiRect card = ScreenRect(w, h);
     Box(list, card, {0.1f, 0.13f, 0.18f, 0.97f});
-    const float title = h * 0.055f, row = h * 0.062f, font = h * 0.034f;
+    const float title = h * 0.05f, row = h * 0.05f, font = h * 0.028f;
     const float left = card.x + card.w * 0.05f, width = card.w * 0.9f;
     float y = card.y + card.h - title * 1.9f;
     Box(list, {card.x, card.y + card.h - title * 2.2f, card.w, title * 2.2f}, {0.16f, 0.45f, 0.3f, 1});
