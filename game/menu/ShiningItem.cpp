@@ -38,8 +38,9 @@ engine::Routine ShiningItem::Sweep() {
             image->SetMaterialFloat("_TimeController", Min + (Max - Min) * engine::math::Clamp01(speed * t));
         co_await engine::NextFrame();
     }
-    co_await engine::WaitForSeconds(0.1);
+    // The band is hidden for the pause between two sweeps.
     if (engine::Image* image = sr.Get()) image->SetMaterialFloat("_Width", 0);
+    co_await engine::WaitForSeconds(0.1);
     StartCoroutine(Sweep());
 }
 

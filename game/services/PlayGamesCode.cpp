@@ -54,14 +54,19 @@ const std::string& PlayGamesCode::AchievementId(int value) const {
     return value >= 1 && value <= 13 ? *ids[value - 1] : none;
 }
 
+void PlayGamesCode::Awake() {
+    // Registered as soon as it is loaded, so that the menu finds it whichever starts first.
+    if (Instance) return;
+    Instance = engine::Handle<PlayGamesCode>(this);
+    gameObject().DontDestroyOnLoad();
+}
+
 void PlayGamesCode::Start() {
     // The menu scene loads again at every return to the menu: the first instance survives.
-    if (Instance && Instance.Get() != this) {
+    if (Instance.Get() != this) {
         engine::Destroy(this);
         return;
     }
-    Instance = engine::Handle<PlayGamesCode>(this);
-    gameObject().DontDestroyOnLoad();
     if (engine::OnlineServices* services = engine::OnlineServices::Of()) {
         engine::OnlineServices::ClientConfig config;
         config.debugLog = true;

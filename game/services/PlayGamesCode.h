@@ -57,6 +57,7 @@ public:
     const std::string& AchievementId(int value) const;
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
