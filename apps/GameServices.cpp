@@ -8,7 +8,6 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/FieldAccess.h"
 #include "engine/app/ScenarioRunner.h"
-#include "engine/art/ProceduralArt.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -19,6 +18,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/nav/NavModule.h"
+#include "engine/nav/NavMeshData.h"
+#include "game/content/PersonArt.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -34,6 +35,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/ProceduralArt.h"
+#include "game/content/StockClips.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -287,8 +290,14 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     if (context) {
         // The pictures and meshes are made once per process, and only where something is drawn.
         static bool artMade = false;
-        if (!artMade) engine::RegisterProceduralArt();
+        if (!artMade) game::RegisterProceduralArt();
         artMade = true;
+    } else {
+        // The people's clips and controller drive the game's rules (a clip named "Attack" arms a
+        // shooter), so they are there with or without drawing.
+        static bool clipsMade = false;
+        if (!clipsMade) game::RegisterPersonAnimations();
+        clipsMade = true;
     }
     // The scenes' own clips come last, so that they win over any stock clip of the same name.
     LoadAnimations(options.assetFolder);
@@ -299,10 +308,13 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<engine::UiSystem>();
     engine.AddSystem<engine::PhysicsSystem>();
     engine.AddSystem<engine::NavigationSystem>();
+    engine::NavMeshData::SetAssetFolder(options.assetFolder);
     engine.AddSystem<engine::AnimationSystem>();
-    engine.AddSystem<engine::AudioSystem>();
+    game::StockClips::AddTo(engine.AddSystem<engine::AudioSystem>(options.sound ? engine::AudioSystem::Output::Device
+                                                                                 : engine::AudioSystem::Output::Silent)
+                                .clips());
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
-    engine::Advertising::Install(&ads);
+    engine.ProvideService<engine::Advertising>(ads);
     engine.AddSystem<AdvertOverlay>(ads);
     auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
     engine::LoadingScreen::Install(&loading);

@@ -14,6 +14,7 @@ namespace sniper {
 struct ServiceOptions {
     bool render = true;          ///< make a headless GL context (screenshots)
     bool drawEveryFrame = false; ///< headless: draw only frames that are captured
+    bool sound = true;           ///< open the audio device (else the audio service runs silent)
     int width = 1280, height = 720;
     std::string assetFolder; ///< its animations/*.json are loaded into the animation library
 };

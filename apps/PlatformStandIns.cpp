@@ -59,8 +59,10 @@ std::string TextOption(const engine::Value& record, const char* key) {
 } // namespace
 
 void InstallOnlineAndSharing(engine::Engine& engine) {
-    auto& online = engine.AddSystemAs<engine::OnlineServices, engine::LocalOnlineServices>();
-    auto& share = engine.AddSystemAs<engine::ShareService, engine::LocalSharing>();
+    auto& online = engine.AddSystem<engine::LocalOnlineServices>();
+    engine.ProvideService<engine::OnlineServices>(online);
+    auto& share = engine.AddSystem<engine::LocalSharing>();
+    engine.ProvideService<engine::ShareService>(share);
     engine.AddSystem<StandInOverlay>(online, share);
 }
 

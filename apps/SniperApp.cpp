@@ -21,11 +21,22 @@ namespace {
 
 const char* const kUsage =
     "usage: sniper [--scenario FILE.json [--out RESULT.json]] [--headless [--frames N | --seconds S]]\n"
-    "              [--demo] [--scene NAME|INDEX] [--data-dir DIR] [--scenes FILE.json]\n";
+    "              [--demo] [--scene NAME|INDEX] [--data-dir DIR] [--scenes FILE.json] [--help]\n"
+    "\n"
+    "  (no option)              play in a window from the menu; the headless demo without a display\n"
+    "  --scene NAME|INDEX       start in another scene (\"Training\", \"Kestrova 1\", \"ENDLESS\", or 0..3)\n"
+    "  --headless               run the start scene without a window and say what happened\n"
+    "  --frames N, --seconds S  how long a headless run lasts (default 10 s)\n"
+    "  --demo                   a bot plays the training range headless\n"
+    "  --scenario FILE.json     play a scripted session (docs/scenario-format.md); the result goes to\n"
+    "                           --out RESULT.json or the standard output\n"
+    "  --data-dir DIR           the folder of the saved game\n"
+    "  --scenes FILE.json       another scene list\n"
+    "  --help                   this text\n";
 
 struct Options {
     std::string scenario, out, scene, dataDir, scenes;
-    bool headless = false, demo = false;
+    bool headless = false, demo = false, help = false;
     std::optional<long long> frames;
     std::optional<double> seconds;
 };
@@ -56,6 +67,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
         } else if (a == "--frames" || a == "--seconds") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -133,6 +146,7 @@ int RunDemo(engine::Engine& engine, const std::string& file, const std::string& 
         return 1;
     }
     std::printf("demo: a bot plays the training range headless (aims at each dummy's head, fires)...\n");
+    std::printf("demo: a headless run opens no sound device: it plays in silence\n");
     engine::Value result;
     if (runner.Run(result, error) != engine::ScenarioRunner::kRan) {
         std::cerr << "sniper: the demo could not run: " << error << "\n";
@@ -196,6 +210,10 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
         std::cerr << "sniper: " << error << "\n" << kUsage;
         return 2;
     }
+    if (o.help) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (setup.registerTypes) setup.registerTypes();
 
     engine::Engine engine;
@@ -229,6 +247,8 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
         std::cerr << "sniper: no window could be opened; playing the headless demo\n";
         engine::GameStore::Uninstall();
     }
+    // The demo speaks for itself: the log shows only what went wrong.
+    if (o.scenario.empty() && !o.headless) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     if (setup.installServices) setup.installServices(engine, true);
     if (!o.scenario.empty()) return RunScenario(engine, o, assetFolder, setup);
     const std::string demo = assetFolder + "/demo/training.json";

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     setup.installServices = [](engine::Engine& engine, bool headless) {
         sniper::ServiceOptions options;
         options.drawEveryFrame = !headless;
+        // Headless runs go faster than real time: nothing to hear, and no device to ask for.
+        options.sound = !headless;
         options.assetFolder = SNIPER_ASSETS_DIR;
         sniper::InstallServices(engine, options);
     };

@@ -11,8 +11,8 @@ if(SNIPER_SANITIZE)
 endif()
 
 # GCC 12 at -O2 reports moves of std::variant alternatives as maybe-uninitialized and some string
-# concatenations as overlapping (both compiler faults, fixed in GCC 13). Files that move engine::Value
-# around a lot opt out of those two warnings with this.
+# concatenations and literal assignments as overlapping (both compiler faults, fixed in GCC 13). Files
+# that move engine::Value around a lot, or that the second fault hits, opt out of both with this.
 function(sniper_gcc12_value_workaround)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

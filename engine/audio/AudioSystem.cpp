@@ -4,7 +4,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
-#include "engine/audio/StockClips.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -35,9 +34,8 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::Init() {
-    StockClips::AddTo(m_clips);
     PushMasterVolume();
-    Log::Info(Str("audio: ", m_backend->Name(), " backend, ", m_clips.size(), " clips"));
+    Log::Info(Str("audio: ", m_backend->Name(), " backend"));
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

@@ -38,7 +38,7 @@ public:
     /// Sound reaches an audio device.
     bool hasDevice() const { return m_backend->HasDevice(); }
 
-    /// Holds the game's synthesised clips from construction on; more can be added.
+    /// The clips sources play by name; empty at first, the program adds its own.
     AudioClipLibrary& clips() { return m_clips; }
     std::shared_ptr<const AudioClip> FindClip(std::string_view name) const { return m_clips.Find(name); }
 

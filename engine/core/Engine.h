@@ -8,7 +8,6 @@
 #include <memory>
 #include <queue>
 #include <string>
-#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -104,17 +103,19 @@ public:
         m_systems.push_back(std::move(s));
         return ref;
     }
-    /// Adds a service that is also found by the interface it implements: GetSystem<I>() returns it.
-    /// `I` is itself an EngineSystem, so that a phone build can put its own implementation there.
-    template <class I, class S, class... A> S& AddSystemAs(A&&... args) {
-        static_assert(std::is_base_of_v<I, S> && std::is_base_of_v<EngineSystem, I>);
-        S& ref = AddSystem<S>(std::forward<A>(args)...);
-        m_systemsByType[std::type_index(typeid(I))] = static_cast<EngineSystem*>(static_cast<I*>(&ref));
-        return ref;
-    }
     template <class S> S* GetSystem() const {
         auto it = m_systemsByType.find(std::type_index(typeid(S)));
         return it == m_systemsByType.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    /// Makes `system` (one of this engine's systems, which it owns) answer for the interface
+    /// `I`: GetService<I>() finds it for as long as this engine lives.
+    template <class I, class S> void ProvideService(S& system) {
+        m_services[std::type_index(typeid(I))] = static_cast<I*>(&system);
+    }
+    /// The system that answers for `I` in this engine; nullptr when none was provided.
+    template <class I> I* GetService() const {
+        auto it = m_services.find(std::type_index(typeid(I)));
+        return it == m_services.end() ? nullptr : static_cast<I*>(it->second);
     }
 
     // --- counters ---
@@ -196,6 +197,7 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
+    std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems
     std::vector<Component*> m_frameList; ///< reused per-frame snapshot
     int m_lastFixedSteps = 0;
     int m_maxFixedSteps = 16;

@@ -12,6 +12,8 @@ class dtNavMeshQuery;
 
 namespace engine {
 
+enum class NavPathStatus;
+
 /// Where a query met the mesh.
 struct NavMeshHit {
     Vec3 position{0};   ///< nearest point on the mesh
@@ -39,6 +41,13 @@ public:
     bool FindNearest(const Vec3& point, const Vec3& halfExtents, uint16_t areaMask, NavMeshHit& hit) const;
     /// Nearest point within `maxDistance` metres (straight-line). False when there is none.
     bool SamplePosition(const Vec3& point, float maxDistance, uint16_t areaMask, NavMeshHit& hit) const;
+
+    /// The corners of the shortest way over the mesh from `from` to `to`, both ends first moved to
+    /// their nearest mesh point within `halfExtents` (among polygons of `areaMask`): the first
+    /// corner is the start, the last the end (or, for a Partial path, the reachable point nearest
+    /// to it). Invalid, with no corners, when either end has no mesh point near it.
+    NavPathStatus CalculatePath(const Vec3& from, const Vec3& to, const Vec3& halfExtents, uint16_t areaMask,
+                                std::vector<Vec3>& corners) const;
 
     int tileCount() const { return m_tileCount; }
     int polygonCount() const { return m_polyCount; }

@@ -7,10 +7,13 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -56,6 +59,9 @@ bool CheckSettings(const NavBakeSettings& s, std::string& error) {
 struct TileData {
     unsigned char* data = nullptr;
     int size = 0;
+    TileData() = default;
+    TileData(const TileData&) = delete;
+    TileData& operator=(const TileData&) = delete;
     ~TileData() { dtFree(data); }
 };
 
@@ -99,9 +105,11 @@ bool BakeTile(BakeContext& ctx, const NavGeometry& geo, const std::vector<unsign
     }
     if (!any) return true; // nothing here: no tile
 
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    if (s.filterSpans) {
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    }
 
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
@@ -240,10 +248,11 @@ bool NavMeshBaker::Bake(const NavGeometry& geo, const NavBakeSettings& s, std::v
     cfg.minRegionArea = int(s.regionMinSize * s.regionMinSize);
     cfg.mergeRegionArea = int(s.regionMergeSize * s.regionMergeSize);
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.tileSize = s.tileSize > 0 ? s.tileSize : std::max(gridW, gridH);
-    cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.width = cfg.tileSize + cfg.borderSize * 2;
-    cfg.height = cfg.width;
+    const bool oneTile = s.tileSize <= 0;
+    cfg.tileSize = oneTile ? std::max(gridW, gridH) : s.tileSize;
+    cfg.borderSize = oneTile ? 0 : cfg.walkableRadius + 3;
+    cfg.width = oneTile ? gridW : cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = oneTile ? gridH : cfg.width;
     cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
     cfg.bmin[1] = bmin[1];
@@ -260,26 +269,53 @@ bool NavMeshBaker::Bake(const NavGeometry& geo, const NavBakeSettings& s, std::v
         return false;
     }
 
-    BakeContext ctx;
+    // Tiles are independent: with several threads each takes the next tile not yet baked. The
+    // file lists them in grid order whichever thread baked them.
+    const int total = tilesX * tilesZ;
+    std::vector<TileData> tiles(static_cast<size_t>(total));
+    std::vector<std::string> errors(static_cast<size_t>(total));
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        BakeContext ctx;
+        for (int i = next++; i < total && !failed; i = next++) {
+            const int tx = i % tilesX, tz = i / tilesX;
+            if (!BakeTile(ctx, geo, areas, cfg, tx, tz, bmin, s, tiles[size_t(i)], errors[size_t(i)])) {
+                errors[size_t(i)] = Str("tile ", tx, ",", tz, ": ", errors[size_t(i)]);
+                failed = true;
+            }
+        }
+    };
+    const int threads = std::clamp(s.threads, 1, std::max(1, total));
+    {
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool)
+            t.join();
+    }
+    if (failed) {
+        for (const std::string& e : errors)
+            if (!e.empty()) {
+                error = e;
+                break;
+            }
+        return false;
+    }
     std::vector<uint8_t> payload;
     uint32_t tileCount = 0;
     int maxPolys = 1;
-    for (int tz = 0; tz < tilesZ; ++tz)
-        for (int tx = 0; tx < tilesX; ++tx) {
-            TileData tile;
-            if (!BakeTile(ctx, geo, areas, cfg, tx, tz, bmin, s, tile, error)) {
-                error = Str("tile ", tx, ",", tz, ": ", error);
-                return false;
-            }
-            if (!tile.data) continue;
-            const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data);
-            maxPolys = std::max(maxPolys, header->polyCount);
-            const uint32_t size = uint32_t(tile.size);
-            Append(payload, &size, sizeof(size));
-            Append(payload, tile.data, size);
-            payload.resize((payload.size() + 3) & ~size_t(3), 0);
-            tileCount++;
-        }
+    for (TileData& tile : tiles) {
+        if (!tile.data) continue;
+        const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data);
+        maxPolys = std::max(maxPolys, header->polyCount);
+        const uint32_t size = uint32_t(tile.size);
+        Append(payload, &size, sizeof(size));
+        Append(payload, tile.data, size);
+        payload.resize((payload.size() + 3) & ~size_t(3), 0);
+        tileCount++;
+    }
     if (tileCount == 0) {
         error = "the geometry gave no walkable polygons (too narrow for the agent radius?)";
         return false;

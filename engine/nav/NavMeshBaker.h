@@ -22,10 +22,16 @@ struct NavBakeSettings {
     float edgeMaxError = 1.3f;         ///< cells; how far a contour may stray from the voxels
     float detailSampleDistance = 6.0f; ///< cells; 0 for no height detail
     float detailSampleMaxError = 1.0f; ///< cell heights
+    /// Drops walkable spans under low obstacles, on ledges and under low ceilings before the mesh is
+    /// built. Off keeps every span the geometry gives (some engines' bakes work that way).
+    bool filterSpans = true;
+    /// Tiles baked at the same time, each on its own thread; 1 bakes on the caller's thread.
+    int threads = 1;
 };
 
-/// Bakes navigation meshes. Everything runs on the caller's thread; a town takes about a second,
-/// so bake offline and ship the file.
+/// Bakes navigation meshes, tile by tile (on several threads when the settings ask for them); a
+/// town takes about a second on one thread, so bake offline and ship the file. A tileSize of 0 or
+/// less bakes one tile over everything, without the border tiles need to meet their neighbours.
 class NavMeshBaker {
 public:
     /// Builds the mesh and writes it to `out` in the file layout of NavMeshFile.h.

@@ -47,6 +47,10 @@ public:
     /// The nearest mesh point around `point` within the destination search box; `point` itself
     /// when there is none.
     Vec3 NearestPoint(const Vec3& point, uint16_t areaMask = kNavAllAreas) const;
+    /// The corners of the shortest way from `from` to `to` over the mesh (NavMesh::CalculatePath),
+    /// ends looked for within the destination search box. Invalid when no mesh is loaded.
+    NavPathStatus CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
+                                uint16_t areaMask = kNavAllAreas) const;
 
     /// Steps the crowd by `dt` seconds and syncs the transforms (what AfterUpdate does with the
     /// frame time). For benchmarks and tools that drive navigation without the frame loop.

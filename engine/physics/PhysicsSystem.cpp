@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/RayShapes.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -43,6 +44,12 @@ Collider* detail::ResolveCollider(const btCollisionObject* object, int child) {
 
 namespace {
 
+/// Back faces of meshes are not hit. A convex shape the collector does not solve itself is tested
+/// with GJK: the default sub-simplex test misses when a short ray starts within a few millimetres
+/// of the surface, and the bullet prediction's 1 m steps start there often enough.
+constexpr unsigned kRayFlags =
+    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 /// Collects ray hits straight into our own buffers: Bullet's all-hits callback allocates per call.
 struct RayCollector final : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
@@ -58,47 +65,70 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         if (c->isTrigger && !triggers) return false;
         return (mask & (LayerMask(1) << c->gameObject().layer())) != 0;
     }
+    // Boxes, spheres and capsules are met exactly here, as the broadphase finds them: the world's
+    // own convex tests miss a short ray that starts a hair outside a capsule, and GJK loses hits
+    // on long thin boxes. Only the other shapes (meshes) go on to the world's test.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
         if (!owner) return false;
-        if (owner->collider) return Accept(owner->collider);
-        return owner->body != nullptr; // children are filtered one by one
+        auto* self = const_cast<RayCollector*>(this);
+        if (owner->collider) return Accept(owner->collider) && self->TestExactly(*object, -1, *owner->collider);
+        if (!owner->body) return false;
+        bool worldTest = false;
+        const auto& children = Access::Of(*owner->body).children;
+        for (size_t i = 0; i < children.size(); ++i)
+            if (Accept(children[i]) && self->TestExactly(*object, int(i), *children[i])) worldTest = true;
+        return worldTest;
+    }
+    /// True when the world's test must look at this shape.
+    bool TestExactly(const btCollisionObject& object, int child, Collider& c) {
+        const btCollisionShape* shape = RayShapeOf(object, child);
+        if (!shape) return false;
+        if (!IsExactRayShape(shape)) return shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE;
+        float fraction = 1;
+        btVector3 n;
+        if (ExactRayEntry(object, child, from, to, fraction, n) == RayEntry::Hit) Add(c, object, fraction, n);
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ResolveCollider(r.m_collisionObject, child);
         if (!Accept(c)) return m_closestHitFraction;
-        float distance = float(r.m_hitFraction) * castLength;
-        if (distance > maxDistance) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btCollisionShape* shape = RayShapeOf(*r.m_collisionObject, child);
+        if (IsExactRayShape(shape)) return m_closestHitFraction; // already met in needsCollision
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
+        Add(*c, *r.m_collisionObject, float(r.m_hitFraction), n);
+        return m_closestHitFraction;
+    }
+    void Add(Collider& c, const btCollisionObject& object, float fraction, const btVector3& n) {
+        float distance = fraction * castLength;
+        if (distance > maxDistance) return;
         RaycastHit hit;
-        hit.collider = c;
-        hit.gameObject = &c->gameObject();
-        hit.rigidbody = c->attachedRigidbody();
-        hit.point = FromBt(from.lerp(to, r.m_hitFraction));
+        hit.collider = &c;
+        hit.gameObject = &c.gameObject();
+        hit.rigidbody = c.attachedRigidbody();
+        hit.point = FromBt(from.lerp(to, fraction));
         hit.normal = FromBt(n);
         hit.distance = distance;
         if (closestOnly) {
-            if (r.m_hitFraction < m_closestHitFraction) {
-                m_closestHitFraction = r.m_hitFraction;
-                m_collisionObject = r.m_collisionObject;
+            if (fraction < m_closestHitFraction) {
+                m_closestHitFraction = fraction;
+                m_collisionObject = &object;
                 best = hit;
             }
-            return m_closestHitFraction;
+            return;
         }
         // A mesh crossed on several triangles is one collider: keep its nearest hit.
         for (RaycastHit& h : *out)
-            if (h.collider == c) {
+            if (h.collider == &c) {
                 if (distance < h.distance) h = hit;
-                return m_closestHitFraction;
+                return;
             }
         out->push_back(hit);
-        m_collisionObject = r.m_collisionObject;
-        return m_closestHitFraction;
+        m_collisionObject = &object;
     }
 };
 
@@ -657,7 +687,7 @@ void PhysicsSystem::CastAll(const Vec3& origin, const Vec3& unitDir, float maxDi
     cb.mask = mask;
     cb.triggers = triggers;
     cb.out = &out;
-    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    cb.m_flags = kRayFlags;
     m_world->world.rayTest(cb.from, cb.to, cb);
 }
 
@@ -675,7 +705,7 @@ bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
     cb.mask = layerMask;
     cb.triggers = queryTriggers;
     cb.closestOnly = true;
-    cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    cb.m_flags = kRayFlags;
     m_world->world.rayTest(cb.from, cb.to, cb);
     if (!cb.best.collider) return false;
     hit = cb.best;

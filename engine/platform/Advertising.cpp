@@ -1,5 +1,6 @@
 #include "engine/platform/Advertising.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/KeyValueStore.h"
@@ -7,7 +8,8 @@
 
 namespace engine {
 namespace {
-Advertising* g_installed = nullptr;
+/// Answers while no engine provides the service (before start-up, after shutdown): a stand-in that
+/// shows nothing until asked.
 LocalAdvertising& Fallback() {
     static LocalAdvertising fallback;
     return fallback;
@@ -26,10 +28,10 @@ UiRect CloseRect(float w, float h) {
 } // namespace
 
 Advertising& Advertising::Get() {
-    return g_installed ? *g_installed : Fallback();
-}
-void Advertising::Install(Advertising* service) {
-    g_installed = service;
+    // Resolved through the running engine, which owns the service: nothing outlives it.
+    if (Engine::HasCurrent())
+        if (Advertising* service = Engine::Current().GetService<Advertising>()) return *service;
+    return Fallback();
 }
 
 void LocalAdvertising::Initialise() {

@@ -39,10 +39,9 @@ public:
     virtual bool HasConsent() const = 0;
     virtual void GrantConsent() = 0;
 
-    /// The service in use (a LocalAdvertising unless the app installed another); never null while
-    /// an engine runs.
+    /// The service of the running engine (provided with Engine::ProvideService<Advertising>); a
+    /// stand-in of its own, showing nothing, when no engine runs or none provides one.
     static Advertising& Get();
-    static void Install(Advertising* service);
 };
 
 /// The stand-in: banners load at once, interstitials and rewarded videos are ready as configured

@@ -52,6 +52,48 @@ public:
     virtual std::vector<StoredEntry> All() const = 0;
     /// Where the file lives.
     virtual const std::string& path() const = 0;
+
+    /// One transaction around several writes (see StoreTransaction, which is how callers use it).
+    /// Calls nest: only the outermost EndBatch commits. While a batch is open, reads see its
+    /// writes; the file holds either every write of the batch or none of them. EndBatch(true)
+    /// commits, unless a write inside failed, in which case the whole batch is rolled back (logged)
+    /// and EndBatch returns false; EndBatch(false) rolls back. A store without transactions (a test
+    /// double) keeps these defaults and writes as it goes.
+    virtual bool BeginBatch() { return true; }
+    virtual bool EndBatch(bool commit) {
+        (void)commit;
+        return true;
+    }
+};
+
+/// Makes every PlayerPrefs write until the end of the scope one transaction of the installed store:
+/// a player event that changes several keys (a completed level's score, cash and gems; a purchase's
+/// price and ownership; a badge's cash and gems; a timed reward's cash, "Gotit" and next unlock)
+/// reaches the file whole or not at all, whenever the process dies.
+///
+///     {
+///         engine::StoreTransaction save;          // begins
+///         SavedState::Add(SavedKeys::TotalCash, -price);
+///         PlayerPrefs::SetInt(SavedKeys::RifleOwnedKey(rifle), 1);
+///     }                                           // commits here (or save.Commit() earlier)
+///
+/// Scopes nest (an event inside another joins it; the outermost commits). Reads inside see the
+/// scope's own writes. Keep a scope to one event on the main thread: no scene load, no waiting.
+/// With no store installed it does nothing.
+class StoreTransaction {
+public:
+    StoreTransaction();
+    ~StoreTransaction();
+    StoreTransaction(const StoreTransaction&) = delete;
+    StoreTransaction& operator=(const StoreTransaction&) = delete;
+    /// Commits now; false (logged) when the writes could not be kept, in which case none of them was.
+    bool Commit();
+    /// Drops every write of the scope (and of the scopes it is inside).
+    void Rollback();
+
+private:
+    KeyValueStore* m_store = nullptr;
+    bool m_open = false;
 };
 
 /// The game's store, as the game's code reaches it. The application opens the store at start-up

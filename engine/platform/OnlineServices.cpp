@@ -41,7 +41,7 @@ void Label(UiDrawList& list, UiRect r, const std::string& text, float size, Colo
 } // namespace
 
 OnlineServices* OnlineServices::Of() {
-    return Engine::HasCurrent() ? Engine::Current().GetSystem<OnlineServices>() : nullptr;
+    return Engine::HasCurrent() ? Engine::Current().GetService<OnlineServices>() : nullptr;
 }
 
 LocalOnlineServices::LocalOnlineServices() = default;
@@ -112,24 +112,27 @@ OnlineServicesStore* LocalOnlineServices::Store() const {
     return m_store.get();
 }
 
+// The records are written when the answer is delivered, at the end of a frame, as a network
+// round trip would: never while the game's own store is in the middle of a transaction.
 void LocalOnlineServices::ReportProgress(const std::string& achievementId, double percent,
                                          std::function<void(bool)> done) {
-    bool ok = false, unlocked = false;
-    if (m_signedIn && m_mode != SignInMode::Failing && !achievementId.empty())
-        if (OnlineServicesStore* store = Store())
-            ok = store->ReportProgress(m_playerId, achievementId, percent, unlocked);
-    if (ok && unlocked && m_config.debugLog) Log::Info("online services: achievement unlocked: " + achievementId);
-    Later([ok, done = std::move(done)] {
+    const bool sent = m_signedIn && !achievementId.empty();
+    Later([this, sent, achievementId, percent, done = std::move(done)] {
+        bool ok = false, unlocked = false;
+        if (sent && m_mode != SignInMode::Failing)
+            if (OnlineServicesStore* store = Store()) ok = store->ReportProgress(m_playerId, achievementId, percent, unlocked);
+        if (ok && unlocked && m_config.debugLog) Log::Info("online services: achievement unlocked: " + achievementId);
         if (done) done(ok);
     });
 }
 
 void LocalOnlineServices::ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) {
-    bool ok = false;
-    if (m_signedIn && m_mode != SignInMode::Failing && !leaderboardId.empty())
-        if (OnlineServicesStore* store = Store()) ok = store->ReportScore(leaderboardId, m_playerId, m_playerName, score);
+    const bool sent = m_signedIn && !leaderboardId.empty();
     if (!leaderboardId.empty()) m_shownBoard = leaderboardId;
-    Later([ok, done = std::move(done)] {
+    Later([this, sent, score, leaderboardId, done = std::move(done)] {
+        bool ok = false;
+        if (sent && m_mode != SignInMode::Failing)
+            if (OnlineServicesStore* store = Store()) ok = store->ReportScore(leaderboardId, m_playerId, m_playerName, score);
         if (done) done(ok);
     });
 }
@@ -153,22 +156,23 @@ bool LocalOnlineServices::SeedScore(const std::string& leaderboardId, const std:
 
 void LocalOnlineServices::LoadPlayerCentredScores(const std::string& leaderboardId,
                                                   std::function<void(std::vector<LeaderboardScore>)> done) {
-    std::vector<LeaderboardScore> page;
-    if (m_signedIn && m_mode != SignInMode::Failing) {
-        std::vector<LeaderboardScore> all = Scores(leaderboardId);
-        // The page puts the player in the middle where the board allows it.
-        size_t at = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].playerId == m_playerId) at = i;
-        const size_t size = size_t(kMaxPageSize);
-        size_t first = at > size / 2 ? at - size / 2 : 0;
-        if (all.size() > size) first = std::min(first, all.size() - size);
-        else first = 0;
-        for (size_t i = first; i < all.size() && page.size() < size; ++i)
-            page.push_back(all[i]);
-        m_shownBoard = leaderboardId;
-    }
-    Later([page = std::move(page), done = std::move(done)]() mutable {
+    const bool sent = m_signedIn;
+    if (sent) m_shownBoard = leaderboardId;
+    // Answered in order with the reports made before it, so a score posted first is on the page.
+    Later([this, sent, leaderboardId, done = std::move(done)] {
+        std::vector<LeaderboardScore> page;
+        if (sent && m_mode != SignInMode::Failing) {
+            std::vector<LeaderboardScore> all = Scores(leaderboardId);
+            // The page puts the player in the middle where the board allows it.
+            size_t at = 0;
+            for (size_t i = 0; i < all.size(); ++i)
+                if (all[i].playerId == m_playerId) at = i;
+            const size_t size = size_t(kMaxPageSize);
+            size_t first = 0;
+            if (all.size() > size) first = std::min(at > size / 2 ? at - size / 2 : 0, all.size() - size);
+            for (size_t i = first; i < all.size() && page.size() < size; ++i)
+                page.push_back(all[i]);
+        }
         if (done) done(std::move(page));
     });
 }

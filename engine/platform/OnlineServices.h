@@ -14,9 +14,11 @@ struct UiDrawList;
 /// The platform's online game services as the game sees them: sign-in, achievements, one kind of
 /// leaderboard, and the services' own screens. On a phone this wraps the services' SDK; here
 /// `LocalOnlineServices` stands in for it. Found through the engine that owns it
-/// (`OnlineServices::Of`). Every completion runs later on the main thread, never inside the call.
-class OnlineServices : public EngineSystem {
+/// (Engine::ProvideService<OnlineServices>, then `OnlineServices::Of`). Every completion runs
+/// later on the main thread, never inside the call.
+class OnlineServices {
 public:
+    virtual ~OnlineServices() = default;
     /// An achievement the game's services account defines, by its console identifier.
     struct Achievement {
         std::string id;
@@ -61,7 +63,7 @@ public:
 /// (OnlineServicesStore). How sign-in goes is set by `SetSignInMode` (the scenario runner's
 /// `services` key "online"): the player accepts, declines, or the services cannot be reached, in
 /// which case every report fails too. Answers arrive `SetLatencyFrames` frames later.
-class LocalOnlineServices : public OnlineServices {
+class LocalOnlineServices : public OnlineServices, public EngineSystem {
 public:
     enum class SignInMode { Accepts, Declines, Failing };
     enum class Screen { None, Achievements, Leaderboard };

@@ -56,7 +56,7 @@ std::unique_ptr<OnlineServicesStore> OnlineServicesStore::Open(const std::string
         return nullptr;
     }
     // The game's store holds the same file open in WAL mode; wait a little for its writes.
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, 250);
     char* message = nullptr;
     rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {

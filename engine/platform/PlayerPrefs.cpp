@@ -22,6 +22,26 @@ bool Readable(const std::string& key) {
 }
 } // namespace
 
+StoreTransaction::StoreTransaction() : m_store(g_installed) {
+    m_open = m_store && m_store->BeginBatch();
+}
+
+StoreTransaction::~StoreTransaction() {
+    Commit();
+}
+
+bool StoreTransaction::Commit() {
+    if (!m_open) return m_store != nullptr;
+    m_open = false;
+    return m_store->EndBatch(true);
+}
+
+void StoreTransaction::Rollback() {
+    if (!m_open) return;
+    m_open = false;
+    m_store->EndBatch(false);
+}
+
 void PlayerPrefs::Install(KeyValueStore* store) {
     g_installed = store;
 }

@@ -33,7 +33,7 @@ std::string EscapePathSegment(const std::string& s) {
 } // namespace
 
 ShareService* ShareService::Of() {
-    return Engine::HasCurrent() ? Engine::Current().GetSystem<ShareService>() : nullptr;
+    return Engine::HasCurrent() ? Engine::Current().GetService<ShareService>() : nullptr;
 }
 
 int ShareService::AddFocusListener(std::function<void(bool)> listener) {

@@ -22,9 +22,11 @@ struct ShareRequest {
 };
 
 /// The share sheet and the application's input focus. On a phone this is the intent bridge;
-/// here `LocalSharing` stands in for it. Found through the engine that owns it (`ShareService::Of`).
-class ShareService : public EngineSystem {
+/// here `LocalSharing` stands in for it. Found through the engine that owns it
+/// (Engine::ProvideService<ShareService>, then `ShareService::Of`).
+class ShareService {
 public:
+    virtual ~ShareService() = default;
     /// The action of a plain send.
     static constexpr const char* kActionSend = "android.intent.action.SEND";
 
@@ -58,7 +60,7 @@ private:
 /// The desktop stand-in: there is no chooser, so a share keeps the file where it is, writes the
 /// request to the log and shows a short notice with the file's place. The focus goes away while
 /// the "chooser" would be up and comes back `SetChooserSeconds` of real time later.
-class LocalSharing : public ShareService {
+class LocalSharing : public ShareService, public EngineSystem {
 public:
     const char* Name() const override { return "Sharing"; }
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -45,11 +46,14 @@ bool TypeFromCode(int code, StoredType& type) {
     }
 }
 
-// Corruption and "not a database" mean the file itself is bad; anything else (permissions, a full
-// disk, a lock held elsewhere) is a problem of the moment that renaming the file would not cure.
-bool IsDamage(int rc) {
+// Problems of the moment that setting the file aside would not cure: another process holds the
+// lock, memory or the disk ran out. Anything else that keeps a store file from being opened
+// read-write and verified (damage, "not a database", an unsupported format, a file or journal that
+// only opens read-only) is a fault of the file set.
+bool IsTransient(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+           primary == SQLITE_FULL || primary == SQLITE_INTERRUPT;
 }
 
 enum class Setup { Ok, Damaged, Failed };
@@ -61,7 +65,7 @@ struct SetupResult {
 
 SetupResult Fail(sqlite3* db, int rc, const std::string& what) {
     SetupResult result;
-    result.outcome = IsDamage(rc) ? Setup::Damaged : Setup::Failed;
+    result.outcome = IsTransient(rc) ? Setup::Failed : Setup::Damaged;
     result.detail = what + ": " + sqlite3_errmsg(db);
     return result;
 }
@@ -88,6 +92,10 @@ SetupResult PrepareFile(sqlite3* db, const std::string& table) {
     // Another connection (an advertising or online-services table in the same file) may hold the
     // write lock for a moment.
     sqlite3_busy_timeout(db, 2000);
+    // SQLite opens some files read-only without a word (a header that asks for a newer writer, a
+    // file without write permission): every later write would fail.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return SetupResult{Setup::Damaged, "the file opens only read-only"};
 
     // A file that is not a database fails here with SQLITE_NOTADB; damaged pages show up as rows
     // other than "ok" or as SQLITE_CORRUPT. The store is small, so checking it at every start is cheap.
@@ -134,6 +142,15 @@ SetupResult PrepareFile(sqlite3* db, const std::string& table) {
                          " (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
     rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "creating the table");
+
+    // One real write, synced, proves the whole set (main file, journal, shared memory) takes
+    // writes: rewriting the header's user version changes nothing of ours.
+    rows.clear();
+    rc = Rows(db, "PRAGMA user_version", rows);
+    if (rc != SQLITE_OK || rows.size() != 1) return Fail(db, rc, "reading the file's version");
+    std::string version = std::to_string(std::strtoll(rows[0].c_str(), nullptr, 10));
+    rc = sqlite3_exec(db, ("PRAGMA user_version=" + version).c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, rc, "writing to the file");
     return SetupResult{};
 }
 
@@ -219,14 +236,31 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
 
     // At most one set-aside: the second attempt works on a file that did not exist a moment ago.
     for (int attempt = 0; attempt < 2; ++attempt) {
+        SetupResult setup;
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            error = "cannot open store " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-            sqlite3_close(db);
-            return nullptr;
+        // SQLite takes an empty main file for a new store and deletes the journal beside it, which
+        // holds the newest writes: such a pair is set aside untouched instead.
+        std::uintmax_t mainSize = std::filesystem::file_size(path, ec);
+        bool emptyMain = !ec && mainSize == 0;
+        std::uintmax_t walSize = std::filesystem::file_size(path + "-wal", ec);
+        if (emptyMain && !ec && walSize > 0) {
+            setup = SetupResult{Setup::Damaged, "an empty file with a journal beside it"};
+        } else {
+            int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            if (rc != SQLITE_OK) {
+                std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+                sqlite3_close(db);
+                db = nullptr;
+                // Nothing there to set aside: the folder itself refuses the file.
+                if (IsTransient(rc) || !std::filesystem::exists(path, ec)) {
+                    error = "cannot open store " + path + ": " + why;
+                    return nullptr;
+                }
+                setup = SetupResult{Setup::Damaged, "opening the file: " + why};
+            } else {
+                setup = PrepareFile(db, table);
+            }
         }
-        SetupResult setup = PrepareFile(db, table);
         if (setup.outcome == Setup::Ok) {
             std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, table, db));
             std::string q = Quoted(table);
@@ -243,7 +277,7 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
             };
             for (auto& s : statements) {
                 sqlite3_stmt* prepared = nullptr;
-                rc = sqlite3_prepare_v3(db, s.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+                int rc = sqlite3_prepare_v3(db, s.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
                 if (rc != SQLITE_OK) {
                     error = "cannot prepare store statements for " + path + ": " + sqlite3_errmsg(db);
                     return nullptr;
@@ -252,6 +286,9 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
             }
             return store;
         }
+        // A file set that is going to be set aside must be moved as it was found: closing must not
+        // fold the journal into the main file first.
+        if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
         if (setup.outcome == Setup::Failed || attempt > 0) {
             error = "cannot use store " + path + ": " + setup.detail;
@@ -270,6 +307,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path, std::string table, sq
     : m_path(std::move(path)), m_table(std::move(table)), m_db(db) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    // A batch still open when the store goes (a scope that outlived it) is dropped whole.
+    if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Statements go before the connection, or the close would be refused as busy.
     m_select.reset();
     m_upsert.reset();
@@ -332,7 +371,8 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) const {
 
 template <class BindValue>
 bool SqliteKeyValueStore::Write(const std::string& key, StoredType type, BindValue bindValue) {
-    // One statement in autocommit mode is one transaction: it is on disk when step returns.
+    // One statement in autocommit mode is one transaction: it is on disk when step returns. Inside
+    // a batch it joins the batch's transaction.
     sqlite3_stmt* s = m_upsert.get();
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(s, 2, TypeCode(type));
@@ -342,9 +382,41 @@ bool SqliteKeyValueStore::Write(const std::string& key, StoredType type, BindVal
     sqlite3_clear_bindings(s);
     if (rc != SQLITE_DONE) {
         LogFailure("writing", key, rc);
+        if (m_batchDepth > 0) m_batchFailed = true;
         return false;
     }
     return true;
+}
+
+bool SqliteKeyValueStore::BeginBatch() {
+    if (m_batchDepth == 0) {
+        // IMMEDIATE takes the write lock now, so the batch cannot fail half-way for want of it.
+        int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            LogFailure("starting a transaction for", m_table, rc);
+            return false;
+        }
+        m_batchFailed = false;
+        m_batchDropped = false;
+    }
+    m_batchDepth++;
+    return true;
+}
+
+bool SqliteKeyValueStore::EndBatch(bool commit) {
+    if (m_batchDepth == 0) return false;
+    if (!commit) m_batchDropped = true;
+    if (--m_batchDepth > 0) return !m_batchFailed && !m_batchDropped;
+    if (!m_batchFailed && !m_batchDropped) {
+        int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        LogFailure("committing the writes to", m_table, rc);
+    } else if (m_batchFailed) {
+        Log::Error(Str("Saved-state store ", m_path, ": a write of a transaction failed; none of its writes was kept"));
+    }
+    // A failed commit or statement may have ended the transaction already.
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool SqliteKeyValueStore::SetInt(const std::string& key, int32_t value) {
@@ -355,6 +427,7 @@ bool SqliteKeyValueStore::SetFloat(const std::string& key, float value) {
     // SQLite turns a NaN into NULL, which would read back as 0.0 without a word.
     if (std::isnan(value)) {
         Log::Error(Str("Saved-state store ", m_path, ": refused to write NaN under '", key, "'"));
+        if (m_batchDepth > 0) m_batchFailed = true;
         return false;
     }
     return Write(key, StoredType::Float,

@@ -10,7 +10,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 /// The key-value store kept in one table of an SQLite file (WAL journal, synchronous=FULL, one
-/// transaction per write). Rows are (key, type, value): the type column says which of the three
+/// transaction per write, or per batch). Rows are (key, type, value): the type column says which of the three
 /// value types the row holds, so a value reads back with the type it was written with.
 ///
 /// Private to engine/platform: the rest of the code reaches it through KeyValueStore::Open.
@@ -32,6 +32,8 @@ public:
     bool SetString(const std::string& key, const std::string& value) override;
     std::vector<StoredEntry> All() const override;
     const std::string& path() const override { return m_path; }
+    bool BeginBatch() override;
+    bool EndBatch(bool commit) override;
 
 private:
     struct StatementDeleter {
@@ -53,6 +55,9 @@ private:
     Statement m_select; ///< type and value of one key
     Statement m_upsert; ///< insert or replace one key's row
     Statement m_all;    ///< every row, ordered by key
+    int m_batchDepth = 0;       ///< open StoreTransaction scopes; the outermost owns the SQL transaction
+    bool m_batchFailed = false; ///< a write inside the open batch failed: it is rolled back at its end
+    bool m_batchDropped = false; ///< a scope asked for a rollback
 };
 
 } // namespace engine

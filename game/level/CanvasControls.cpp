@@ -209,7 +209,10 @@ void CanvasControls::HomeButtonFuntion() {
 
 void CanvasControls::NextFuntion() {
     engine::Time::SetTimeScale(1.0f);
-    PlayerPrefs::SetInt(SavedKeys::CurrentLevel, PlayerPrefs::GetInt(SavedKeys::CurrentLevel) + 1);
+    // The mission that was played (the level controller's mended index), not the raw saved value.
+    const int played = LevelManager::m_Instance ? LevelManager::m_CurrentLevel
+                                                : PlayerPrefs::GetInt(SavedKeys::CurrentLevel);
+    PlayerPrefs::SetInt(SavedKeys::CurrentLevel, SavedState::Sum(played, 1));
     engine::Engine::Current().LoadScene(ActiveSceneIndex());
 }
 
@@ -262,6 +265,8 @@ void CanvasControls::LevelCompletePanelActivation() {
     LevelManager* level = LevelManager::m_Instance.Get();
     const int k = level ? level->totalKilled : 0;
     const int h = level ? level->HeadSshots : 0;
+    // The panel's rewards (and a badge it raises) are one event: the store keeps all of them or none.
+    engine::StoreTransaction save;
     ActiveSpecificPanel(3);
     SetText(m_HeadShots, std::to_string(h));
     SavedState::Add(SavedKeys::HeadShot, h);
@@ -279,19 +284,23 @@ void CanvasControls::LevelCompletePanelActivation() {
                 first->gameObject().SetActive(false);
         }
     }
-    SetText(m_Scores, "500 * " + std::to_string(k) + " = " + std::to_string(500 * k));
-    SavedState::Add(SavedKeys::TotalScores, 500 * k);
-    const int cash = 500 * k + 100 * h;
+    // Counts and sums stop at the 32-bit limit rather than wrap, as the saved counters do.
+    const int score = SavedState::Product(500, k);
+    SetText(m_Scores, "500 * " + std::to_string(k) + " = " + std::to_string(score));
+    SavedState::Add(SavedKeys::TotalScores, score);
+    const int cash = SavedState::Sum(score, SavedState::Product(100, h));
     SetText(m_Cash, std::to_string(cash));
     SavedState::Add(SavedKeys::TotalCash, cash);
     SetText(m_Jems, "0");
 
-    const int current = PlayerPrefs::GetInt(SavedKeys::CurrentLevel);
+    // The mission played is the level controller's index, mended at its start; the raw saved value
+    // may be out of range.
+    const int current = level ? LevelManager::m_CurrentLevel : PlayerPrefs::GetInt(SavedKeys::CurrentLevel);
     if (PlayerPrefs::GetInt(SavedKeys::LevelCompleted) <= current && ActiveSceneIndex() == kMissionScene) {
-        PlayerPrefs::SetInt(SavedKeys::LevelCompleted, current + 1);
+        PlayerPrefs::SetInt(SavedKeys::LevelCompleted, SavedState::Sum(current, 1));
         const int gemsBefore = PlayerPrefs::GetInt(SavedKeys::TotalJems);
-        PlayerPrefs::SetInt(SavedKeys::TotalJems, gemsBefore + 2);
-        SetText(m_Jems, std::to_string(gemsBefore) + " + 2 = " + std::to_string(gemsBefore + 2));
+        const int gemsAfter = SavedState::Add(SavedKeys::TotalJems, 2);
+        SetText(m_Jems, std::to_string(gemsBefore) + " + 2 = " + std::to_string(gemsAfter));
         const int completed = PlayerPrefs::GetInt(SavedKeys::LevelCompleted);
         int badge = completed == 5 ? 1 : completed == 10 ? 2 : completed == 15 ? 3 : completed == 20 ? 4 : -1;
         if (badge > 0) {
@@ -303,6 +312,7 @@ void CanvasControls::LevelCompletePanelActivation() {
             return; // the popup is up: player and time are left as they are
         }
     }
+    save.Commit();
     if (m_Player) m_Player->SetActive(false);
     engine::Time::SetTimeScale(0.0f);
 }

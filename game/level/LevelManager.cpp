@@ -167,6 +167,7 @@ void LevelManager::TargetEliminated() {
         if (totalKilled >= 5) {
             MissionCompleted();
             if (engine::PlayerPrefs::GetInt(SavedKeys::Training) == 0) {
+                engine::StoreTransaction save; // the range's completion and its badge, together
                 engine::PlayerPrefs::SetInt(SavedKeys::Training, 1);
                 if (m_CanvasObj && m_CanvasObj->BadgeCanvas) {
                     engine::GameObject* popup = engine::Instantiate(*m_CanvasObj->BadgeCanvas);

@@ -30,9 +30,13 @@ void BadgeReward::FunctionForCallingReward(int n) {
                         " You Have Won the " + name);
     }
     if (Coins) Coins->SetText(std::to_string(kCash[i]));
-    SavedState::Add(SavedKeys::TotalCash, kCash[i]);
     if (Jems) Jems->SetText(std::to_string(kGems[i]));
-    SavedState::Add(SavedKeys::TotalJems, kGems[i]);
+    {
+        // The payout is one event (it joins the event that raised the badge, when there is one).
+        engine::StoreTransaction save;
+        SavedState::Add(SavedKeys::TotalCash, kCash[i]);
+        SavedState::Add(SavedKeys::TotalJems, kGems[i]);
+    }
     // The online services are optional: without their component the unlock is skipped.
     if (PlayGamesCode* services = PlayGamesCode::Instance.Get()) services->achievementactive(n + 1);
 }

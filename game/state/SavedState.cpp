@@ -22,6 +22,23 @@ int32_t SavedState::Add(const std::string& key, int32_t amount) {
     return static_cast<int32_t>(sum);
 }
 
+namespace {
+int32_t Saturate(int64_t v) {
+    constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(v < lowest ? lowest : v > highest ? highest : v);
+}
+} // namespace
+
+int32_t SavedState::Sum(int64_t a, int64_t b) {
+    // Callers pass 32-bit values: the 64-bit sum cannot overflow.
+    return Saturate(Saturate(a) + int64_t{Saturate(b)});
+}
+
+int32_t SavedState::Product(int64_t a, int64_t b) {
+    return Saturate(int64_t{Saturate(a)} * int64_t{Saturate(b)});
+}
+
 bool SavedState::WriteFirstRunDefaults() {
     if (PlayerPrefs::GetInt(SavedKeys::FirstTime) != 0) return false;
     PlayerPrefs::SetFloat(SavedKeys::Sound, 1.0f);

@@ -16,6 +16,11 @@ public:
     /// sum beyond the 32-bit range stops at the limit (logged) instead of wrapping.
     static int32_t Add(const std::string& key, int32_t amount);
 
+    /// a + b and a * b stopped at the 32-bit limits instead of wrapping: what the game shows and
+    /// saves from counts ("500 * kills", "gems + 2", "mission + 1") never turns negative.
+    static int32_t Sum(int64_t a, int64_t b);
+    static int32_t Product(int64_t a, int64_t b);
+
     /// The first-run defaults, written when the menu starts while "FirstTime" reads 0: "Sound" 1.0,
     /// "Graphics" 2, "Controls" 1, "Senstivity" 0.3, "BuyedSniper0" 1, "BuyedSniperZoom0" 1, then for
     /// rifles 1-7 the four upgrade levels (Stablity, Ammo, KickBack, ReloadTime) set to the rifle's

@@ -6,8 +6,10 @@
 Deterministic: the same sources give byte-identical files, which are committed so a checkout runs
 without generating anything.
 """
+import hashlib
 import importlib
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -94,6 +96,32 @@ def ground(vantage=None):
     return out
 
 
+def navigation(mesh_file):
+    """The object that loads a scene's baked navigation mesh as the scene starts."""
+    n = Obj("Navigation")
+    n.comp("NavMeshData", file=mesh_file)
+    return n
+
+
+def bake_navmesh(geometry_rel, mesh_rel):
+    """Bakes the town's mesh with tools/navbake when its geometry changed (or the mesh is missing)."""
+    geometry = os.path.join(ASSETS, geometry_rel)
+    mesh = os.path.join(ASSETS, mesh_rel)
+    stamp = mesh + ".source"
+    with open(geometry, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    if os.path.exists(mesh) and os.path.exists(stamp) and open(stamp).read().strip() == digest:
+        return
+    tool = os.environ.get("NAVBAKE") or next(
+        (p for p in (os.path.join(ROOT, "build", c, "tools", "navbake", "navbake") for c in ("release", "debug"))
+         if os.path.exists(p)), None)
+    if not tool:
+        sys.exit(f"scenegen: {geometry_rel} changed; build tools/navbake (or set NAVBAKE) and run again")
+    subprocess.run([tool, geometry, mesh], check=True)
+    with open(stamp, "w") as f:
+        f.write(digest + "\n")
+
+
 def main():
     town = optional("town")
     ballistics = optional("range")
@@ -104,18 +132,37 @@ def main():
     write_scene(os.path.join(ASSETS, "scenes/training.json"),
                 play_scene(1, level.training_records(), range_roots, action_cam=True))
 
-    town_roots = town.build_town(VANTAGE, EYE_HEIGHT) if town else []
-    missions = [missions_root()] + ground(None if town else VANTAGE) + town_roots
-    write_scene(os.path.join(ASSETS, "scenes/missions.json"),
-                play_scene(2, level.mission_records("Missions"), missions))
+    nav = {}
+    town_roots = town.build_town(VANTAGE, EYE_HEIGHT, nav=nav) if town else []
+    nav_roots = []
+    if town:
+        write_json(os.path.join(ASSETS, town.NAV_GEOMETRY), nav)
+        bake_navmesh(town.NAV_GEOMETRY, town.NAV_MESH)
+        nav_roots = [navigation(town.NAV_MESH)]
+    crowd = optional("crowd") if town else None
+    mission_tree = missions_root()
+    records = level.mission_records("Missions")
+    life = []
+    if crowd:
+        crowd.fill_missions(mission_tree)
+        for i, text in crowd.STATEMENTS.items():
+            records[i]["MissionStatement"] = text
+        life = crowd.crowd_roots()
+    missions = [mission_tree] + ground(None if town else VANTAGE) + town_roots + nav_roots + life
+    write_scene(os.path.join(ASSETS, "scenes/missions.json"), play_scene(2, records, missions))
 
-    endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else [])
+    endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else []) + nav_roots
+    if crowd:
+        endless += crowd.crowd_roots() + crowd.endless_roots()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
                 play_scene(3, level.endless_records(), endless, player_pos=VANTAGE))
 
     write_template(os.path.join(ASSETS, "templates/badge_popup.json"), hud.badge_popup())
     write_template(os.path.join(ASSETS, "templates/target_marker.json"), level.marker_template())
-    for mod in (optional("player"), ballistics, town):
+    people = optional("people")
+    if people:
+        write_json(os.path.join(ASSETS, "animations/people.json"), people.clips())
+    for mod in (optional("player"), ballistics, town, people, optional("cars"), crowd):
         if mod and hasattr(mod, "write_templates"):
             mod.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root))
 

@@ -49,7 +49,7 @@ def _hud(panels):
     text(score, "Caption", "Score:", font=28, color=DIM, align="MiddleRight", amin=(0, 0.5), pos=(70, 0),
          size=(140, 50))
     score_text = text(score, "Value", "0", font=34, bold=True, color=ACCENT, align="MiddleLeft",
-                      amin=(0, 0.5), pos=(250, 0), size=(180, 50))
+                      amin=(0, 0.5), pos=(235, 0), size=(170, 50))
 
     button(hud, "PauseButton", "", [cc("PauseFuntion")], picture="icon_pause", pressed="icon_pause",
            disabled="icon_pause", amin=(0, 1), pos=(60, -60), size=(80, 80))
@@ -66,8 +66,10 @@ def _hud(panels):
         image(ammo, "Icon", "icon_reload", WHITE, amin=(0, 0.5), pos=(36, 0), size=(40, 40))
         ammo_text = text(ammo, "Value", "0", font=34, bold=True, align="MiddleLeft", amin=(0, 0.5),
                          pos=(120, 0), size=(120, 50))
+        # Short enough that its knob stays below the top bar on a wide screen, where the canvas is
+        # less than 720 units high.
         zoom = slider(lay, "ZoomSlider", 5, 30, 30, [cc("OnValueChangeinSlider")], vertical=True,
-                      amin=(ax, 0.5), pos=(-side * 330 if side == 1 else 330, 40), size=(56, 400))
+                      amin=(ax, 0.5), pos=(-side * 330 if side == 1 else 330, -20), size=(56, 300))
         text(zoom, "Caption", "ZOOM", font=20, color=DIM, bold=True, amin=(0.5, 0), pos=(0, -24),
              size=(120, 30))
         layouts[name] = (lay, fire, ammo_text, zoom)
@@ -81,7 +83,7 @@ def _pause(panels):
                                             (80, "Sensitivity", "SenstivitySlider", "OnSenstivityValueChnage",
                                              0.05, 1)):
         text(rows, name + "Caption", label, font=26, color=DIM, align="MiddleLeft", amin=(0.5, 0.5),
-             pos=(-150, y), size=(280, 50))
+             pos=(-170, y), size=(240, 50))
         slider(rows, name, lo, hi, 0.5, [cc(handler)], amin=(0.5, 0.5), pos=(130, y), size=(300, 36))
     _switch(rows, "Accelerometer", "Tilt aiming", "OnAccelerometerButn", 10)
     _switch(rows, "Gyro", "Gyroscope aiming", "OnGyroButn", -60)
@@ -105,15 +107,14 @@ def _failed(panels):
 
 def _complete(panels):
     p, frame = _panel_frame(panels, "Complete", "Mission Complete", title_color=ACCENT, size=(760, 600))
-    # Children of the frame: 0 Title, 1 Rows; the time row is the second row.
-    rows = node(frame, "Rows", amin=(0.5, 0.5), pos=(0, 30), size=(600, 340))
+    # The rows sit in the frame itself, and the time row is its second child (after the title):
+    # a level without a countdown hides "the second child of the panel's second child". On screen
+    # the time row comes last, so hiding it leaves no gap between the others.
     values = {}
-    for i, (name, caption, icon) in enumerate((("HeadShots", "Head shots", "icon_kill"),
-                                              ("Time", "Time", "icon_clock"),
-                                              ("Score", "Score", "icon_kill"),
-                                              ("Cash", "Cash", "icon_cash"),
-                                              ("Jems", "Gems", "icon_gem"))):
-        row = node(rows, name + "Row", amin=(0.5, 1), pos=(0, -34 - i * 66), size=(600, 60))
+    rows = (("Time", "Time", "icon_clock", 4), ("HeadShots", "Head shots", "icon_kill", 0),
+            ("Score", "Score", "icon_kill", 1), ("Cash", "Cash", "icon_cash", 2), ("Jems", "Gems", "icon_gem", 3))
+    for name, caption, icon, line in rows:
+        row = node(frame, name + "Row", amin=(0.5, 0.5), pos=(0, 166 - line * 66), size=(600, 60))
         text(row, "Caption", caption, font=28, color=DIM, align="MiddleLeft", amin=(0, 0.5), pos=(150, 0),
              size=(260, 50))
         v = text(row, "Value", "0", font=30, bold=True, align="MiddleRight", amin=(1, 0.5), pos=(-150, 0),
@@ -140,12 +141,13 @@ def _statement(panels):
 
 def _countdown(panels):
     p = stretch(panels, "Countdown", active=False)
-    box = image(p, "Box", "", [0, 0, 0, 0.45], amin=(0.5, 1), pos=(0, -120), size=(220, 64))
+    # Top right, clear of the top bar, the advert banner and the result panels' frames.
+    box = image(p, "Box", "", [0, 0, 0, 0.45], amin=(1, 1), pos=(-135, -60), size=(240, 64))
     image(box, "Icon", "icon_clock", WHITE, amin=(0, 0.5), pos=(32, 0), size=(40, 40))
     minutes = text(box, "Minutes", "0 : ", font=34, bold=True, align="MiddleRight", amin=(0.5, 0.5),
-                   pos=(10, 0), size=(100, 50))
-    seconds = text(box, "Seconds", "0", font=34, bold=True, align="MiddleLeft", amin=(0.5, 0.5), pos=(90, 0),
-                   size=(80, 50))
+                   pos=(-10, 0), size=(110, 50))
+    seconds = text(box, "Seconds", "0", font=34, bold=True, align="MiddleLeft", amin=(0.5, 0.5), pos=(80, 0),
+                   size=(70, 50))
     return p, minutes, seconds
 
 

@@ -32,7 +32,7 @@ RIFLES = [
     dict(clip=20, rate=0.25, bolt=0.30, sens=0.85, zoom=[9, 6, 4, 2.5]),
 ]
 
-# The rifle models as the procedural art draws them (engine/art/RifleArt.cpp builds the same tree):
+# The rifle models as the procedural art draws them (game/content/RifleArt.cpp builds the same tree):
 # stock style, stock and metal colours, barrel length (m), muzzle device. The meshes
 # rifle<i>_stock, rifle<i>_metal and rifle<i>_magazine carry the shapes; these values place the
 # moving parts on them, so keep both in step.

@@ -50,7 +50,7 @@ def _dummy(parent, name, pos):
     body.comp("BoxCollider")
     # The zones damage the dummy itself: their topmost ancestor is the "Targets" group (or a lane).
     body.comp("Hit_Body", Suffix=0, DamageMult=1.0, ParticleHit=template_ref(SAWDUST_TEMPLATE),
-              ParticleLifeTime=2.0, Sounds=["BodyHit"], RootObject=d.path)
+              ParticleLifeTime=2.0, Sounds=["BodyHit0", "BodyHit1"], RootObject=d.path)
     ring = body.child("Ring", pos=(0, 0.15, -0.51), scale=(0.6, 0.35, 0.02))
     _mesh(ring, "cube", [0.8, 0.1, 0.1])
     head = d.child("Head", pos=(0, 1.8, 0), scale=(0.32, 0.32, 0.32))
@@ -111,7 +111,7 @@ def build_range(scene_roots=None, player_path="Player"):
         plate.comp("BoxCollider")
         plate.comp("Rigidbody", mass=2.0)
         plate.comp("Hit_Normal", ParticleHit=template_ref(IMPACT_TEMPLATE), ParticleLifeTime=1.5,
-                   Sounds=["BodyHit"])
+                   Sounds=["BodyHit0", "BodyHit1"])
         stand.comp("DummyTarget", Target=plate.path)
     roots.append(plates)
 

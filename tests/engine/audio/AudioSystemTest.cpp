@@ -239,6 +239,7 @@ TEST(AudioSystem, RunsWithoutAnyDevice) {
     engine.SetSceneList({{"Empty", [](Scene&, std::string&) { return true; }}});
     engine.LoadSceneNow(0);
     AudioSystem& audio = engine.AddSystem<AudioSystem>(AudioSystem::Output::Silent);
+    audiotest::AddTestClips(audio.clips());
     EXPECT_FALSE(audio.hasDevice());
     EXPECT_STREQ(audio.backend().Name(), "null");
     engine.CreateGameObject("Ears")->AddComponent<AudioListener>();

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "tests/engine/audio/TestClips.h"
 
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@ struct AudioFixture {
         auto backend = std::make_unique<engine::RecordingAudioBackend>();
         rec = backend.get();
         audio = &engine.AddSystem<engine::AudioSystem>(std::move(backend));
+        AddTestClips(audio->clips());
         engine::AudioListener::SetVolume(1.0f);
         rec->Clear();
         if (withListener) {

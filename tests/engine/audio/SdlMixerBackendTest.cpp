@@ -1,6 +1,6 @@
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/StockClips.h"
+#include "tests/engine/audio/TestClips.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,9 @@ TEST(SdlMixerBackend, OpensTheDummyDeviceAndPlays) {
     EXPECT_FALSE(SdlMixerBackend::Open(second)); // one device at a time
     EXPECT_FALSE(second.empty());
 
-    VoiceId v = backend->Play(StockClips::Shared().back(), {1.0f, 1.0f, true}); // the ambient loop
+    AudioClipLibrary clips;
+    audiotest::AddTestClips(clips);
+    VoiceId v = backend->Play(clips.Find("AmbientTown"), {1.0f, 1.0f, true}); // a loop
     ASSERT_NE(v, 0u);
     EXPECT_TRUE(backend->IsPlaying(v));
     backend->SetMasterVolume(0.5f);
@@ -57,6 +59,7 @@ TEST(SdlMixerBackend, ServiceFallsBackToSilenceWithoutADevice) {
     AudioSystem audio(AudioSystem::Output::Device);
     EXPECT_FALSE(audio.hasDevice());
     EXPECT_STREQ(audio.backend().Name(), "null");
+    audiotest::AddTestClips(audio.clips());
     EXPECT_NE(audio.backend().Play(audio.FindClip("UiClick"), {}), 0u);
 }
 

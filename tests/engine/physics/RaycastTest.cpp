@@ -195,3 +195,58 @@ TEST(Raycast, QueryBatchSkipsTheScanButSyncsOnOpening) {
     ASSERT_TRUE(f.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 20));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
+
+// A short ray that starts a hair outside a capsule still finds it: the bullet prediction casts 1 m
+// steps, and a step that begins just short of a person must lock onto them, not pass through.
+TEST(Raycast, ShortRayStartingJustOutsideACapsuleHitsIt) {
+    PhysicsFixture f;
+    // A person's hit zone: a kinematic body with an upright capsule (0.3 radius, 1.6 tall) and a head.
+    GameObject* person = f.engine.CreateGameObject("Person");
+    person->transform().SetPosition({2, 0, 3});
+    auto* rb = person->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    auto* body = person->AddComponent<CapsuleCollider>();
+    body->center = {0, 0.8f, 0};
+    body->radius = 0.3f;
+    body->height = 1.6f;
+    auto* head = person->AddComponent<SphereCollider>();
+    head->center = {0, 1.75f, 0};
+    head->radius = 0.15f;
+    // The same capsule standing alone.
+    GameObject* post = f.engine.CreateGameObject("Post");
+    post->transform().SetPosition({-20, 0, 7});
+    auto* postCap = post->AddComponent<CapsuleCollider>();
+    postCap->center = {0, 0.8f, 0};
+    postCap->radius = 0.3f;
+    postCap->height = 1.6f;
+    f.physics.SyncTransforms();
+
+    struct Target {
+        Vec3 base;
+        Collider* expected;
+    };
+    const Target targets[] = {{{2, 0, 3}, body}, {{-20, 0, 7}, postCap}};
+    // Directions of a shot from a rooftop: steep, shallow, and level, from several sides.
+    const Vec3 directions[] = {{0.3f, -0.9f, 0.2f}, {-0.7f, -0.3f, 0.6f}, {1, 0, 0}, {0.1f, -0.5f, -0.8f}};
+    const float gaps[] = {0.0f, 0.0002f, 0.0005f, 0.001f, 0.002f, 0.003f, 0.005f};
+    int misses = 0, cases = 0;
+    for (const Target& t : targets)
+        for (Vec3 d : directions) {
+            d = math::Normalized(d);
+            // Where the ray meets the capsule's side at mid height, facing the shot.
+            const Vec3 entry = t.base + Vec3(0, 0.8f, 0) - math::Normalized(Vec3(d.x, 0, d.z)) * 0.3f;
+            for (float gap : gaps) {
+                const Vec3 origin = entry - d * gap;
+                RaycastHit hit;
+                cases++;
+                if (!f.physics.Raycast(origin, d, hit, 1.0f, kAllLayers) || hit.collider != t.expected) {
+                    misses++;
+                    ADD_FAILURE() << "gap " << gap << " dir " << d.x << "," << d.y << "," << d.z;
+                } else {
+                    EXPECT_NEAR(hit.distance, gap, 2e-4f);
+                }
+            }
+        }
+    EXPECT_EQ(misses, 0) << "of " << cases;
+}

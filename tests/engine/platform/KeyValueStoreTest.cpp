@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,16 @@ std::vector<std::string> FilesStartingWith(const std::string& folder, const std:
         if (name.rfind(prefix, 0) == 0) found.push_back(entry.path().string());
     }
     return found;
+}
+
+// The main files set aside (each with its "-wal" and "-shm" companions, when it had them).
+std::vector<std::string> SetAsideMains(const std::string& folder, const std::string& prefix = "store.db.damaged-") {
+    std::vector<std::string> mains;
+    for (const std::string& f : FilesStartingWith(folder, prefix)) {
+        std::string tail = f.size() >= 4 ? f.substr(f.size() - 4) : "";
+        if (tail != "-wal" && tail != "-shm") mains.push_back(f);
+    }
+    return mains;
 }
 
 struct Sample {
@@ -293,7 +304,7 @@ TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(store->GetInt("TotalCash"), 300);
 
     // The old bytes are kept, whole, under the name the log gives.
-    std::vector<std::string> aside = FilesStartingWith(dir.path(), "store.db.damaged-");
+    std::vector<std::string> aside = SetAsideMains(dir.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(ReadBytes(aside[0]) == damaged) << "the set-aside file differs";
     ASSERT_EQ(log.lines.size(), 1u);
@@ -304,7 +315,7 @@ TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreStarts) {
     auto again = OpenOk(path);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetInt("TotalCash"), 300);
-    EXPECT_EQ(FilesStartingWith(dir.path(), "store.db.damaged-").size(), 1u);
+    EXPECT_EQ(SetAsideMains(dir.path()).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStore,
@@ -390,7 +401,155 @@ TEST(KeyValueStore, ATableOfAnotherLayoutIsNotOurs) {
     auto store = OpenOk(path);
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(store->SetInt("TotalCash", 1));
-    std::vector<std::string> aside = FilesStartingWith(dir.path(), "store.db.damaged-");
+    std::vector<std::string> aside = SetAsideMains(dir.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(ReadBytes(aside[0]) == before) << "the set-aside file differs";
 }
+
+TEST(StoreTransaction, WritesReachTheFileTogetherOrNotAtAll) {
+    TempFolder dir;
+    std::string path = dir.File("store.db");
+    auto store = OpenOk(path);
+    auto other = OpenOk(path); // another connection sees only what is committed
+    ASSERT_TRUE(store && other);
+    PlayerPrefs::Install(store.get());
+    {
+        StoreTransaction save;
+        PlayerPrefs::SetInt("TotalCash", 700);
+        {
+            StoreTransaction inner; // joins the outer one
+            PlayerPrefs::SetInt("TotalJems", 4);
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("TotalJems"), 4) << "reads see the open transaction";
+        EXPECT_FALSE(other->HasKey("TotalCash"));
+        EXPECT_FALSE(other->HasKey("TotalJems")) << "an inner scope committed on its own";
+    }
+    EXPECT_EQ(other->GetInt("TotalCash"), 700);
+    EXPECT_EQ(other->GetInt("TotalJems"), 4);
+
+    LogCapture log;
+    struct Case {
+        const char* name;
+        void (*event)();
+    } cases[] = {
+        {"a refused write inside", [] {
+             StoreTransaction save;
+             PlayerPrefs::SetInt("TotalCash", 1);
+             PlayerPrefs::SetFloat("Sound", std::numeric_limits<float>::quiet_NaN());
+             PlayerPrefs::SetInt("TotalJems", 1);
+         }},
+        {"an inner rollback", [] {
+             StoreTransaction save;
+             PlayerPrefs::SetInt("TotalCash", 2);
+             StoreTransaction inner;
+             PlayerPrefs::SetInt("TotalJems", 2);
+             inner.Rollback();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.event();
+        EXPECT_EQ(store->GetInt("TotalCash"), 700);
+        EXPECT_EQ(store->GetInt("TotalJems"), 4);
+        EXPECT_EQ(other->GetInt("TotalCash"), 700);
+    }
+    // After a dropped transaction the store writes again.
+    PlayerPrefs::SetInt("TotalCash", 800);
+    EXPECT_EQ(other->GetInt("TotalCash"), 800);
+    PlayerPrefs::Install(nullptr);
+}
+
+namespace {
+// A live store's file set, copied while its connection is open: the newest writes are only in the
+// journal ("-wal"), as after the game was killed.
+void MakeLiveFileSet(const std::string& path) {
+    auto store = OpenOk(path + ".src");
+    for (int i = 0; i < 400; ++i)
+        store->SetString("Key" + std::to_string(i), std::string(200, 'a' + i % 26));
+    store.reset();
+    store = OpenOk(path + ".src");
+    store->SetInt("TotalCash", 900);
+    std::filesystem::copy_file(path + ".src", path);
+    std::filesystem::copy_file(path + ".src-wal", path + "-wal");
+    std::filesystem::copy_file(path + ".src-shm", path + "-shm");
+    store.reset();
+    std::filesystem::remove(path + ".src");
+}
+
+void SetByte(const std::string& path, size_t at, char value) {
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), at);
+    bytes[at] = value;
+    WriteBytes(path, bytes);
+}
+
+struct FileSetFault {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+} // namespace
+
+class DamagedFileSet : public ::testing::TestWithParam<FileSetFault> {};
+
+// The main file, its journal and its shared memory go aside together, exactly as found; one log
+// line says where; the fresh store takes writes.
+TEST_P(DamagedFileSet, IsSetAsideWholeAndAFreshStoreSaves) {
+    TempFolder dir;
+    std::string path = dir.File("store.db");
+    GetParam().make(path);
+    std::map<std::string, std::string> before;
+    for (const char* suffix : {"", "-wal"})
+        if (std::filesystem::is_regular_file(path + suffix)) before[suffix] = ReadBytes(path + suffix);
+    bool shmFolder = std::filesystem::is_directory(path + "-shm");
+
+    LogCapture log;
+    std::string error;
+    auto store = KeyValueStore::Open(path, "game", error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_TRUE(store->All().empty());
+    EXPECT_TRUE(store->SetInt("TotalCash", 300));
+
+    std::vector<std::string> aside = SetAsideMains(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    for (auto& [suffix, bytes] : before)
+        EXPECT_TRUE(ReadBytes(aside[0] + suffix) == bytes) << "the set-aside" << suffix << " differs";
+    if (shmFolder) {
+        EXPECT_TRUE(std::filesystem::is_directory(aside[0] + "-shm"));
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(aside[0]), std::string::npos) << log.lines[0];
+
+    size_t setAside = FilesStartingWith(dir.path(), "store.db.damaged-").size();
+    store.reset();
+    auto again = OpenOk(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetInt("TotalCash"), 300);
+    EXPECT_EQ(FilesStartingWith(dir.path(), "store.db.damaged-").size(), setAside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFileSet,
+    ::testing::Values(
+        FileSetFault{"EmptyMainWithJournal",
+                     [](const std::string& path) {
+                         MakeLiveFileSet(path);
+                         WriteBytes(path, "");
+                     }},
+        FileSetFault{"DamagedMainWithJournal",
+                     [](const std::string& path) {
+                         MakeLiveFileSet(path);
+                         std::string bytes = ReadBytes(path);
+                         for (size_t i = 4096; i < 4096 * 3 && i < bytes.size(); ++i)
+                             bytes[i] = static_cast<char>(0xA5);
+                         WriteBytes(path, bytes);
+                     }},
+        // Byte 18 is the lowest writer version the file asks for: above 2 SQLite opens it read-only.
+        FileSetFault{"HeaderAsksForANewerWriter", [](const std::string& path) { MakeFilledStore(path), SetByte(path, 18, 3); }},
+        // Bytes 44-47 are the schema format number: above 4 the format is not one SQLite knows.
+        FileSetFault{"UnsupportedFormat", [](const std::string& path) { MakeFilledStore(path), SetByte(path, 47, 5); }},
+        FileSetFault{"SharedMemoryIsAFolder",
+                     [](const std::string& path) {
+                         MakeFilledStore(path);
+                         std::filesystem::create_directory(path + "-shm");
+                     }}),
+    [](const ::testing::TestParamInfo<FileSetFault>& param) { return std::string(param.param.name); });

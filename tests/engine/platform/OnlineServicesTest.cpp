@@ -21,8 +21,9 @@ constexpr const char* kBoard = "board.highest";
 struct OnlineWorld {
     engine::testing::TempFolder folder;
     Engine engine;
-    LocalOnlineServices& online = engine.AddSystemAs<OnlineServices, LocalOnlineServices>();
+    LocalOnlineServices& online = engine.AddSystem<LocalOnlineServices>();
     OnlineWorld() {
+        engine.ProvideService<OnlineServices>(online);
         AppPaths::SetDataFolder(folder.path());
         engine.SetSceneList({{"Menu", [](Scene&, std::string&) { return true; }}});
         engine.LoadSceneNow(0);
@@ -110,7 +111,7 @@ TEST(LocalOnlineServices, SignInGoesAsThePlayerOrTheNetworkDecides) {
     }
     // Before the client is activated no sign-in works.
     Engine bare;
-    LocalOnlineServices& idle = bare.AddSystemAs<OnlineServices, LocalOnlineServices>();
+    LocalOnlineServices& idle = bare.AddSystem<LocalOnlineServices>();
     bare.SetSceneList({{"Menu", [](Scene&, std::string&) { return true; }}});
     bare.LoadSceneNow(0);
     bool answer = true;
@@ -228,4 +229,27 @@ TEST(LocalOnlineServices, TheScreensListTheRecordsAndCloseByTheirControl) {
     EXPECT_TRUE(w.online.HitsClose(1280 * 0.88f - 40, 720 * 0.92f - 40, 1280, 720));
     w.online.CloseScreen();
     EXPECT_EQ(w.online.screen(), LocalOnlineServices::Screen::None);
+}
+
+TEST(LocalOnlineServices, AReportMadeDuringASaveOfTheGameIsKept) {
+    // The badge's payout is saved in one transaction of the game's store, and the unlock is
+    // reported inside it: the services write their table once the save is over.
+    OnlineWorld w;
+    std::string error;
+    auto prefs = KeyValueStore::Open(AppPaths::StoreFile(), "PlayerPrefs", error);
+    ASSERT_TRUE(prefs) << error;
+    PlayerPrefs::Install(prefs.get());
+    ASSERT_TRUE(w.SignIn());
+    bool answer = false;
+    {
+        StoreTransaction save;
+        PlayerPrefs::SetInt("TotalCash", 300);
+        w.online.ReportProgress("ach.one", 100, [&](bool ok) { answer = ok; });
+    }
+    w.Frames(5);
+    PlayerPrefs::Install(nullptr);
+    EXPECT_TRUE(answer);
+    ASSERT_EQ(w.online.Achievements().size(), 1u);
+    EXPECT_TRUE(w.online.Achievements()[0].unlocked);
+    EXPECT_EQ(prefs->GetInt("TotalCash"), 300);
 }

@@ -14,8 +14,9 @@ namespace {
 struct ShareWorld {
     engine::testing::TempFolder folder;
     Engine engine;
-    LocalSharing& share = engine.AddSystemAs<ShareService, LocalSharing>();
+    LocalSharing& share = engine.AddSystem<LocalSharing>();
     ShareWorld() {
+        engine.ProvideService<ShareService>(share);
         AppPaths::SetDataFolder(folder.path());
         engine.SetSceneList({{"Menu", [](Scene&, std::string&) { return true; }}});
         engine.LoadSceneNow(0);

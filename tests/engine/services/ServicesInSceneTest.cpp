@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioModule.h"
+#include "tests/engine/audio/TestClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
@@ -59,7 +60,7 @@ TEST(ServicesInScene, EveryServiceTakesItsComponentsFromTheFile) {
     engine.AddSystem<AnimationSystem>();
     auto recording = std::make_unique<RecordingAudioBackend>();
     RecordingAudioBackend* sink = recording.get();
-    engine.AddSystem<AudioSystem>(std::move(recording));
+    audiotest::AddTestClips(engine.AddSystem<AudioSystem>(std::move(recording)).clips());
     Value doc;
     std::string error;
     ASSERT_TRUE(ParseJson(kScene, doc, error)) << error;

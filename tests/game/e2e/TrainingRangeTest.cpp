@@ -80,6 +80,19 @@ TEST(TrainingRange, AnAimedHeadShotFliesHitsKillsAndIsReported) {
     EXPECT_EQ(s.At("readings>view>Camera.enabled"), "true");
 }
 
+TEST(TrainingRange, BodyAndPlateHitsPlayTheirSounds) {
+    // A body hit and a plate hit each find their clip: no "no clip named" warning in the log.
+    Session s = PlayChecked(std::string("{") + kHead + R"("fps": 60, "duration": 9, "steps": [)" +
+                            kCloseStatement + "," + Shot(2, "Dummy 2", "Body") + R"(,
+        {"at": 7, "aim": {"path": "Plates/Plate Stand 2"}, "part": "Plate"},
+        {"at": 7, "press": "CanvasControls.m_shootButton"},
+        {"at": 4.5, "read": ["DamageManager.hp"], "on": {"path": "Targets/Dummy 2"}, "as": "dummy"}
+    ]})");
+    EXPECT_EQ(s.At("readings>dummy>DamageManager.hp"), "10");
+    const std::string log = s.At("log");
+    EXPECT_EQ(log.find("no clip named"), std::string::npos) << log;
+}
+
 TEST(TrainingRange, EveryBulletTimePresetGivesTheViewBackAfterTheKill) {
     // The kill switches the action camera off one game second later, whether or not its take-over
     // has ended by then (a short slow motion ends well before it): the view, the HUD and the normal

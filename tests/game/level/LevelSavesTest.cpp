@@ -85,6 +85,38 @@ TEST(LevelSaves, CompletePanelTable) {
     });
 }
 
+TEST(LevelSaves, CompletePanelShowsItsRows) {
+    // Each result row's label is on screen, except the time row on a level without a countdown.
+    const std::string shown = R"(["CanvasControls.m_HeadShots.activeInHierarchy",
+        "CanvasControls.m_Scores.activeInHierarchy", "CanvasControls.m_Cash.activeInHierarchy",
+        "CanvasControls.m_Jems.activeInHierarchy", "CanvasControls.m_Time.activeInHierarchy",
+        "CanvasControls.m_Panels[3].active"])";
+    struct Row {
+        std::string name, scene, prefs, steps;
+        double duration;
+        bool timeShown;
+    } rows[] = {
+        {"training, no countdown", "Training", "", Kills(5, 2), 6, false},
+        {"mission without countdown", "Kestrova 1", R"("CurrentLevel": 2, "LevelCompleted": 5)", Kills(2, 2),
+         6.5, false},
+        {"mission with countdown", "Kestrova 1", R"("CurrentLevel": 4, "LevelCompleted": 9)",
+         R"({"at": 0, "set": "LevelManager.m_levels[4].TimmerNumber", "value": 90},
+            {"at": 1.5, "call": "LevelManager.CrossMissionStatementPanel"},)" +
+             Kills(3, 2),
+         7, true},
+    };
+    for (const Row& r : rows) {
+        const std::string time = r.timeShown ? "true" : "false";
+        RunTable({{r.name, S(r.scene, r.prefs, r.steps, r.duration, shown),
+                   {{"end>CanvasControls.m_Panels[3].active", "true"},
+                    {"end>CanvasControls.m_HeadShots.activeInHierarchy", "true"},
+                    {"end>CanvasControls.m_Scores.activeInHierarchy", "true"},
+                    {"end>CanvasControls.m_Cash.activeInHierarchy", "true"},
+                    {"end>CanvasControls.m_Jems.activeInHierarchy", "true"},
+                    {"end>CanvasControls.m_Time.activeInHierarchy", time}}}});
+    }
+}
+
 TEST(LevelSaves, BadgeMilestones) {
     // Each first completion that brings "LevelCompleted" to a milestone raises its badge.
     struct Row {

@@ -1,0 +1,36 @@
+#include "game/actors/PersonSounds.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/actors/PedistrinSystem.h"
+
+namespace game {
+
+ENGINE_DEFINE_COMPONENT(PersonSounds, engine::Component) {
+    b.Field("Person", &PersonSounds::Person, "whose steps and cry are heard");
+    b.Field("Source", &PersonSounds::Source, "spatial audio source on the person");
+    b.Field("StepClip", &PersonSounds::StepClip, "clip of one footstep");
+    b.Field("PanicClip", &PersonSounds::PanicClip, "clip of the cry when he starts running");
+    b.Field("StepLength", &PersonSounds::StepLength, "metres between footsteps");
+    b.Field("travelled", &PersonSounds::travelled, "runtime: metres since the last footstep");
+    b.Field("panicked", &PersonSounds::panicked, "runtime: the cry was heard");
+    b.Field("steps", &PersonSounds::steps, "runtime: footsteps played");
+}
+
+void PersonSounds::Update() {
+    if (!Person || !Source || Person->Died) return;
+    if (Person->Run && !panicked) {
+        panicked = true;
+        if (!PanicClip.empty()) Source->PlayOneShot(PanicClip);
+    }
+    if (!Person->m_Agent || StepLength <= 0) return;
+    const engine::Vec3 v = Person->m_Agent->velocity();
+    travelled += glm::length(engine::Vec2(v.x, v.z)) * engine::Time::deltaTime();
+    if (travelled < StepLength) return;
+    travelled = 0;
+    steps++;
+    if (!StepClip.empty()) Source->PlayOneShot(StepClip, Person->Run ? 1.0f : 0.6f);
+}
+
+} // namespace game
