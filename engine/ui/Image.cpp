@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Image, UiElement) {
@@ -22,14 +24,20 @@ void Image::Draw(UiDrawContext& ctx, const UiRect& rect) {
     c.rotation = ctx.rotation;
 
     const float band = GetMaterialFloat("_Width");
-    if (band > 0) {
-        // The shine: a light band slanted across the picture, clipped to it.
-        const float centre = rect.x + GetMaterialFloat("_TimeController") * rect.w;
-        UiDrawCommand& s = ctx.Add(UiDrawCommand::Kind::Rect);
-        s.rect = {centre - band * rect.w * 0.5f, rect.y - rect.h * 0.25f, band * rect.w, rect.h * 1.5f};
-        s.color = {1, 1, 1, 0.45f * m_color.a};
-        s.rotation = ctx.rotation - 20.0f;
-        s.clip = rect;
+    if (band > 0 && ctx.rotation == 0) {
+        // The shine: the picture drawn again, brighter, through a strip at "_TimeController", so
+        // the band keeps to the picture's own shape.
+        const UiRect shown = c.rect; // copied: adding a command may move the list
+        const float centre = shown.x + GetMaterialFloat("_TimeController") * shown.w;
+        const float left = std::max(shown.x, centre - band * rect.w * 0.5f);
+        const float right = std::min(shown.x + shown.w, centre + band * rect.w * 0.5f);
+        if (right > left) {
+            UiDrawCommand& s = ctx.Add(UiDrawCommand::Kind::Image);
+            s.rect = shown;
+            s.picture = m_picture;
+            s.color = {1, 1, 1, 0.5f * m_color.a};
+            s.clip = {left, shown.y, right - left, shown.h};
+        }
     }
 }
 

@@ -24,7 +24,7 @@ public:
 
     /// Float parameters of the picture's material. The shine material reads "_Width" (band
     /// width as a part of the image's width; 0 hides the band) and "_TimeController" (the band's
-    /// centre, 0 at the left edge, 1 at the right): a light slanted band drawn over the picture.
+    /// centre, 0 at the left edge, 1 at the right): a light band over the picture, in its shape.
     void SetMaterialFloat(const std::string& name, float value);
     /// 0 for a parameter never set.
     float GetMaterialFloat(const std::string& name) const;

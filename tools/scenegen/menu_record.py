@@ -19,7 +19,7 @@ BADGE_RULES = ["Training done", "5 missions", "10 missions", "15 missions", "20 
 
 
 def _row(parent, name, caption, y, icon):
-    row = image(parent, name + "Row", "", menu.ROW, amin=(0.5, 1), pos=(0, y), size=(420, 54))
+    row = image(parent, name + "Row", "", menu.ROW, amin=(0.5, 1), pos=(0, y), size=(420, 50))
     image(row, "Icon", icon, DIM, amin=(0, 0.5), pos=(30, 0), size=(32, 32))
     text(row, "Caption", caption, font=24, color=DIM, align="MiddleLeft", amin=(0, 0.5), pos=(175, 0),
          size=(240, 44))
@@ -32,7 +32,8 @@ def status_panel(panels, m):
     right, the five badges along the bottom."""
     p = stretch(panels, "StatusPanel", active=False)
     menu._back(p)
-    frame = menu._frame(p, "RECORD", size=(960, 580), pos=(0, -30))
+    # 540 high: it fits under the top bar on a wide phone too, where the canvas is 644 units high.
+    frame = menu._frame(p, "RECORD", size=(960, 540), pos=(0, -36))
     rows = node(frame, "Rows", amin=(0, 1), pos=(250, -250), size=(420, 360))
     labels = {}
     for i, (key, caption, icon) in enumerate((("PlayerHeadShotText", "Head shots", "icon_kill"),
@@ -41,16 +42,16 @@ def status_panel(panels, m):
                                               ("PlayerTrainingText", "Training", "icon_scope_logo"),
                                               ("PlayerMissionText", "Missions done", "icon_trophy"),
                                               ("PlayerRemainingText", "Missions left", "icon_clock"))):
-        labels[key] = _row(rows, key.replace("Player", "").replace("Text", ""), caption, -30 - i * 58, icon).path
-    side = node(frame, "Current", amin=(1, 1), pos=(-230, -215), size=(360, 300))
+        labels[key] = _row(rows, key.replace("Player", "").replace("Text", ""), caption, -28 - i * 54, icon).path
+    side = node(frame, "Current", amin=(1, 1), pos=(-230, -205), size=(360, 280))
     text(side, "Caption", "CURRENT BADGE", font=22, color=DIM, bold=True, amin=(0.5, 1), pos=(0, -16),
          size=(340, 32))
-    current = image(side, "Badge", "badge_0", WHITE, amin=(0.5, 0.5), pos=(0, 10), size=(170, 170))
+    current = image(side, "Badge", "badge_0", WHITE, amin=(0.5, 0.5), pos=(0, 10), size=(160, 160))
     rank = text(side, "Rank", "", font=28, color=menu.GOLD, bold=True, amin=(0.5, 0), pos=(0, 18),
                 size=(340, 44))
     button(frame, "Share", "SHARE", [listener(SHARE, "NativeShareScript", "ShareBtnPress")], color=ACCENT,
-           font=24, amin=(1, 1), pos=(-230, -405), size=(200, 60))
-    shelf = node(frame, "Badges", amin=(0.5, 0), pos=(0, 78), size=(880, 120))
+           font=24, amin=(1, 1), pos=(-230, -375), size=(200, 56))
+    shelf = node(frame, "Badges", amin=(0.5, 0), pos=(0, 70), size=(880, 120))
     for n in range(5):
         b = node(shelf, f"Badge{n}", amin=(0.5, 0.5), pos=(-340 + n * 170, 8), size=(86, 86))
         b.comp("Image", m_picture=f"badge_{n}", m_color=WHITE, m_raycastTarget=True)
@@ -79,17 +80,18 @@ def reward_panel(panels, m):
     paths = []
     for i, cash in enumerate(REWARD_CASH):
         icon = node(icons, f"Reward{i}", amin=(0.5, 0.5), pos=(-426 + i * 142, 0), size=(128, 210))
-        icon.comp("Image", m_picture="button_rect", m_color=[0.16, 0.2, 0.26, 0.95], m_raycastTarget=True)
+        icon.comp("Image", m_picture="button_rect", m_color=[0.95, 0.62, 0.12, 1], m_raycastTarget=True)
         icon.comp("Button", m_interactable=False, m_normalPicture="button_rect",
                   m_pressedPicture="button_rect_pressed", m_disabledPicture="button_rect_disabled",
                   m_onClick=[listener(TIME_REWARD, "TimeRewardTest", "OnclickButnReward", i)])
+        icon.comp("ShiningItem", shiningTime=1.4, width=0.25, Min=-0.3, Max=1.3)
         # The first child is the label the rewards write "Collect" or "Collected" into.
         text(icon, "Label", "Locked", font=20, color=WHITE, bold=True, amin=(0.5, 0), pos=(0, 24), size=(120, 32))
-        text(icon, "Day", f"DAY {i + 1}", font=22, color=DIM, bold=True, amin=(0.5, 1), pos=(0, -24),
+        text(icon, "Day", f"DAY {i + 1}", font=22, color=WHITE, bold=True, amin=(0.5, 1), pos=(0, -24),
              size=(120, 32))
         coin = image(icon, "Cash", "icon_cash", WHITE, amin=(0.5, 0.5), pos=(0, 22), size=(56, 56))
         coin.comp("GrowAndShrink", approachSpeed=0.25, growthBound=1.12, shrinkBound=0.92, currentRatio=1.0)
-        text(icon, "Amount", str(cash), font=26, color=menu.GOLD, bold=True, amin=(0.5, 0.5), pos=(0, -30),
+        text(icon, "Amount", str(cash), font=28, color=WHITE, bold=True, amin=(0.5, 0.5), pos=(0, -30),
              size=(120, 36))
         paths.append(icon.path)
     m.reward_icons = paths
