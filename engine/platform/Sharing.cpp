@@ -68,8 +68,10 @@ std::string LocalSharing::ContentAddress(const std::string& filePath) const {
     fs::path rel = file.lexically_relative(base);
     if (rel.empty() || *rel.begin() == "..") return {};
     std::string address = "content://" + AppPaths::PackageId() + ".fileprovider/files";
-    for (const fs::path& part : rel)
-        address += "/" + EscapePathSegment(part.string());
+    for (const fs::path& part : rel) {
+        address += '/';
+        address += EscapePathSegment(part.string());
+    }
     m_handedOut[address] = file.string();
     return address;
 }

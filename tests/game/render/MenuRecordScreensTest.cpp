@@ -106,6 +106,6 @@ TEST_P(MenuRecordScreens, AreDrawnWithTheirContent) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuRecordScreens,
                          testing::Values(std::make_pair(1280, 720), std::make_pair(2400, 1080)),
-                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+                         [](const auto& size) { return std::to_string(size.param.first) + "x" + std::to_string(size.param.second); });
 
 } // namespace
