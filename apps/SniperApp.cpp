@@ -4,12 +4,14 @@
 #include "engine/app/GameStore.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/ScenarioRunner.h"
+#include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/JsonValue.h"
 #include "engine/data/SceneList.h"
 #include "engine/platform/AppPaths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -33,6 +35,12 @@ const char* const kUsage =
     "  --data-dir DIR           the folder of the saved game\n"
     "  --scenes FILE.json       another scene list\n"
     "  --help                   this text\n";
+
+/// The exit code of a run stopped by a signal: 128 + the signal, as a shell reports it.
+int StoppedExitCode() {
+    int signal = engine::StopSignal::Signal();
+    return signal > 0 ? 128 + signal : 1;
+}
 
 struct Options {
     std::string scenario, out, scene, dataDir, scenes;
@@ -73,8 +81,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             char* end = nullptr;
             if (a == "--frames") {
+                errno = 0;
                 long long n = std::strtoll(v.c_str(), &end, 10);
-                if (*end || n < 0) {
+                // strtoll stops at the largest value on overflow and reads "" as 0: both refused.
+                if (*end || end == v.c_str() || errno == ERANGE || n < 0) {
                     error = "--frames needs a whole number >= 0";
                     return false;
                 }
@@ -107,15 +117,21 @@ int RunScenario(engine::Engine& engine, const Options& o, const std::string& ass
     }
     engine::Value result;
     int code = runner.Run(result, error);
-    if (code != engine::ScenarioRunner::kRan) {
+    const bool stopped = code == engine::ScenarioRunner::kStopped;
+    if (code != engine::ScenarioRunner::kRan && !stopped) {
         std::cerr << "sniper: scenario " << o.scenario << ": " << error << "\n";
         return code;
     }
+    // A stopped session still reports what it played.
     if (o.out.empty()) {
         std::cout << engine::WriteJson(result) << "\n";
     } else if (!engine::WriteJsonFile(o.out, result, error)) {
         std::cerr << "sniper: " << error << "\n";
         return 1;
+    }
+    if (stopped) {
+        std::cerr << "sniper: scenario " << o.scenario << ": " << error << "\n";
+        return StoppedExitCode();
     }
     return engine::ScenarioRunner::kRan;
 }
@@ -195,6 +211,10 @@ int RunHeadless(engine::Engine& engine, const Options& o, bool demo) {
                     demo ? "demo" : "headless", engine.activeScene().buildIndex(),
                     engine.activeScene().name().c_str(), static_cast<long long>(runner.frames()),
                     runner.realTime(), engine::Time::time(), lines);
+        if (runner.stopped()) {
+            std::fprintf(stderr, "sniper: stopped by a signal; the saved state was closed\n");
+            code = StoppedExitCode();
+        }
     }
     engine::Log::RemoveSink(sink);
     engine::GameStore::Uninstall();
@@ -250,6 +270,8 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     // The demo speaks for itself: the log shows only what went wrong.
     if (o.scenario.empty() && !o.headless) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     if (setup.installServices) setup.installServices(engine, true);
+    // After the services: SDL's own handlers would turn the signals into quit events nobody reads.
+    engine::StopSignal::Install();
     if (!o.scenario.empty()) return RunScenario(engine, o, assetFolder, setup);
     const std::string demo = assetFolder + "/demo/training.json";
     if (!o.headless && std::filesystem::exists(demo)) return RunDemo(engine, demo, assetFolder, setup);

@@ -1,5 +1,7 @@
 #include "engine/app/HeadlessRunner.h"
 
+#include "engine/app/StopSignal.h"
+
 #include <cmath>
 
 namespace engine {
@@ -9,9 +11,14 @@ HeadlessRunner::HeadlessRunner(Engine& engine, double fps)
 
 void HeadlessRunner::RunFrames(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
+        if (StopSignal::Requested()) return;
         m_engine.Frame(1.0 / m_fps);
         m_frames++;
     }
+}
+
+bool HeadlessRunner::stopped() const {
+    return StopSignal::Requested();
 }
 
 void HeadlessRunner::RunSeconds(double seconds) {

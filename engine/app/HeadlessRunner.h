@@ -12,6 +12,7 @@ public:
     /// `fps` must be positive; other values fall back to 60.
     explicit HeadlessRunner(Engine& engine, double fps = 60.0);
 
+    /// Runs `frames` frames, or fewer when a stop was asked for (StopSignal); see stopped().
     void RunFrames(int64_t frames);
     /// Runs the frames that start within `seconds` of real time (ceil(seconds * fps)).
     void RunSeconds(double seconds);
@@ -20,6 +21,8 @@ public:
     /// Real time since the first frame this runner ran: frames / fps.
     double realTime() const { return double(m_frames) / m_fps; }
     double fps() const { return m_fps; }
+    /// A run that ended early because a stop was asked for.
+    bool stopped() const;
 
 private:
     Engine& m_engine;

@@ -1,6 +1,7 @@
 #include "engine/app/ScenarioRunner.h"
 
 #include "engine/app/GameStore.h"
+#include "engine/app/StopSignal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -269,6 +270,13 @@ bool ScenarioRunner::Parse(const Value& doc, std::string& error) {
     // Steps due together run in file order: a stable sort by time keeps it.
     std::stable_sort(m_steps.begin(), m_steps.end(),
                      [](const Step& a, const Step& b) { return a.at < b.at; });
+    if (m_clock) {
+        // The fake wall clock advances with the session's real time; it must stay in the calendar.
+        double seconds = m_duration ? *m_duration : m_steps.empty() ? 0.0 : m_steps.back().at + 1.0 / m_fps;
+        double last = double(m_clock->startTicks) + std::ceil(seconds) * double(WallClock::TicksPerSecond);
+        if (last > double(WallClock::MaxTicks))
+            return fail("clock", "the session would run past the end of the calendar (9999-12-31)");
+    }
     return true;
 }
 
@@ -322,6 +330,11 @@ bool ScenarioRunner::ParseStep(int index, const Value& step, std::string& error)
     const Value* at = r.Find("at");
     if (!at || !at->IsNumber() || !(at->AsNumber() >= 0) || !std::isfinite(at->AsNumber()))
         return fail("\"at\" must be a number of seconds >= 0");
+    // Without a duration the session runs until its last step: a step far away would make it
+    // run for ever (and its frame number would not fit a 64-bit integer).
+    if (at->AsNumber() * m_fps > kMaxFrames)
+        return fail("\"at\" " + at->Describe() + " s is past the longest session (" +
+                    std::to_string(int64_t(kMaxFrames)) + " frames at " + Value(m_fps).Describe() + " fps)");
     const Value& arg = *r.Find(verb);
     if (const Value* on = r.Find("on"); on && !FieldAccess::CheckSelector(*on, error)) return fail(error);
     if (verb == "read") {
@@ -375,6 +388,29 @@ bool ScenarioRunner::ParseStep(int index, const Value& step, std::string& error)
         if (h && (!h->IsNumber() || !(h->AsNumber() >= 0))) return fail("\"hold\" must be seconds >= 0");
     }
     m_steps.push_back({index, at->AsNumber(), verb, step});
+    return true;
+}
+
+bool ScenarioRunner::WritePrefs(KeyValueStore& store, std::string& error) const {
+    // One transaction: a session starts from all of its saved values or from none of them.
+    if (!store.BeginBatch()) {
+        error = "saved state: cannot start writing the prefs";
+        return false;
+    }
+    for (const Pref& p : m_prefs) {
+        bool ok = p.type == StoredType::Int     ? store.SetInt(p.key, int32_t(p.value.AsInt()))
+                  : p.type == StoredType::Float ? store.SetFloat(p.key, float(p.value.AsNumber()))
+                                                : store.SetString(p.key, p.value.AsText());
+        if (!ok) {
+            store.EndBatch(false);
+            error = "saved state: prefs." + p.key + " could not be written";
+            return false;
+        }
+    }
+    if (!store.EndBatch(true)) {
+        error = "saved state: the prefs could not be written";
+        return false;
+    }
     return true;
 }
 
@@ -488,10 +524,9 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         error = "saved state: " + error;
         return kCouldNotStart;
     }
-    for (const Pref& p : m_prefs) {
-        if (p.type == StoredType::Int) store->SetInt(p.key, int32_t(p.value.AsInt()));
-        if (p.type == StoredType::Float) store->SetFloat(p.key, float(p.value.AsNumber()));
-        if (p.type == StoredType::Text) store->SetString(p.key, p.value.AsText());
+    if (!WritePrefs(*store, error)) {
+        cleanUp();
+        return kCouldNotStart;
     }
     if (m_seed) Random::Seed(*m_seed);
     // Without a clock in the file the session runs on the system clock until a step moves it: then
@@ -525,7 +560,13 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         frames = int64_t(std::floor(m_steps.back().at * m_fps + kTimeEpsilon)) + 1; // until the last step ran
     }
     size_t next = 0;
+    bool stopped = false;
     for (int64_t k = 0; k < frames; ++k) {
+        if (StopSignal::Requested()) {
+            stopped = true;
+            frames = k;
+            break;
+        }
         double now = double(k) / m_fps;
         m_currentNow = now;
         ApplyClock(now);
@@ -534,8 +575,9 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         m_engine.Frame(1.0 / m_fps);
     }
     for (; next < m_steps.size(); ++next)
-        Record(m_steps[next],
-               "not run: at " + Value(m_steps[next].at).Describe() + " s is after the end of the session");
+        Record(m_steps[next], stopped ? std::string("not run: the session was stopped")
+                                      : "not run: at " + Value(m_steps[next].at).Describe() +
+                                            " s is after the end of the session");
 
     Value::Record end;
     for (const std::string& path : m_endReads) {
@@ -577,6 +619,10 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
     out.Set("errors", Value(m_errors));
     result = Value(std::move(out));
     cleanUp();
+    if (stopped) {
+        error = "stopped by a signal after " + std::to_string(frames) + " frames; the store was closed";
+        return kStopped;
+    }
     return kRan;
 }
 

@@ -39,6 +39,9 @@ public:
     static constexpr int kRan = 0;
     static constexpr int kCouldNotStart = 1;
     static constexpr int kBadFile = 2;
+    /// A stop was asked for (SIGINT or SIGTERM through StopSignal): the session ended at the start
+    /// of the next frame with the store closed; `result` is filled as far as the session went.
+    static constexpr int kStopped = 3;
 
     /// Every verb of the format, built in or not.
     static const std::vector<std::string>& Verbs();
@@ -62,9 +65,12 @@ public:
     void SetDefaultDataFolder(std::string folder) { m_defaultDataFolder = std::move(folder); }
 
     /// Plays the parsed session. Returns kRan with `result` filled, kBadFile when the start scene is
-    /// not in the list, kCouldNotStart when the data folder, the store or the start scene fail
-    /// (`error` says why).
+    /// not in the list, kCouldNotStart when the data folder, the store, the saved values of
+    /// `prefs` or the start scene fail (`error` says why), kStopped when a stop was asked for.
     int Run(Value& result, std::string& error);
+
+    /// For tests: WritePrefs on a store of their own.
+    bool WritePrefsForTest(KeyValueStore& store, std::string& error) const { return WritePrefs(store, error); }
 
     // --- for verb handlers and the modules that read the session's settings ---
     FieldAccess& fields() { return *m_fields; }
@@ -122,6 +128,8 @@ private:
     Value::List m_errors;
 
     bool ParseStep(int index, const Value& step, std::string& error);
+    /// Writes the parsed `prefs` as one transaction; false naming the key that could not be written.
+    bool WritePrefs(KeyValueStore& store, std::string& error) const;
     void Execute(const Step& step);
     void ApplyClock(double now);
     void Record(const Step& step, const std::string& message);

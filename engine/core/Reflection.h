@@ -296,10 +296,35 @@ template <class T> struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Co
     }
 };
 
+/// Bounds of a numeric field whose value sizes work (bullets per shot, prediction steps): scene
+/// data, the scenario runner and the inspector can only set a value inside them.
+template <class M> struct FieldRange {
+    M lowest, highest;
+};
+
 /// Declares fields of T; `Root` is what the owner pointer in FieldInfo points at.
 template <class T, class Root> class FieldBuilder {
 public:
     explicit FieldBuilder(FieldList& list) : m_list(list) {}
+
+    /// A numeric field that refuses values outside `range` (and NaN) with a reason giving the bounds.
+    template <class M>
+    FieldBuilder& Field(const char* name, M T::*member, FieldRange<M> range, const char* doc = "") {
+        Field(name, member, doc);
+        FieldInfo& f = m_list.fields.back();
+        f.set = [member, range](void* owner, const Value& v, std::string& error) {
+            M value{};
+            if (!Codec<M>::From(value, v, error)) return false;
+            if (!(value >= range.lowest && value <= range.highest)) {
+                error = "must be from " + Value(range.lowest).Describe() + " to " + Value(range.highest).Describe() +
+                        ", got " + v.Describe();
+                return false;
+            }
+            static_cast<T*>(static_cast<Root*>(owner))->*member = value;
+            return true;
+        };
+        return *this;
+    }
 
     template <class M> FieldBuilder& Field(const char* name, M T::*member, const char* doc = "") {
         FieldInfo f;

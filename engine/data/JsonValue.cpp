@@ -2,11 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -32,7 +38,9 @@ public:
     bool binary(binary_t&) override { return Fail("binary values are not JSON"); }
     bool start_object(std::size_t) override { return Open(Value(Value::Record{})); }
     bool key(string_t& k) override {
-        if (m_stack.back().AsRecord().Find(k)) return Fail("duplicate key \"" + k + "\"");
+        // One hash set per open object: checking each key against the earlier ones one by one made
+        // an object of many keys take quadratic time.
+        if (!m_seen.back().insert(k).second) return Fail("duplicate key \"" + k + "\"");
         m_keys.back() = std::move(k);
         return true;
     }
@@ -50,6 +58,7 @@ public:
 private:
     std::vector<Value> m_stack;
     std::vector<std::string> m_keys;
+    std::vector<std::unordered_set<std::string>> m_seen; ///< keys of each open object so far
 
     bool Fail(std::string why) {
         error = std::move(why);
@@ -60,12 +69,14 @@ private:
             return Fail("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         m_stack.push_back(std::move(container));
         m_keys.emplace_back();
+        m_seen.emplace_back();
         return true;
     }
     bool Close() {
         Value done = std::move(m_stack.back());
         m_stack.pop_back();
         m_keys.pop_back();
+        m_seen.pop_back();
         return Put(std::move(done));
     }
     bool Put(Value v) {
@@ -131,15 +142,52 @@ bool ParseJson(std::string_view text, Value& out, std::string& error) {
     return true;
 }
 
-bool ReadJsonFile(const std::string& path, Value& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
+    // Opened without blocking (a FIFO would wait for a writer for ever) and checked on the open
+    // file itself, so that what is read is what was checked.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": cannot be read (" + std::strerror(errno) + ")";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!ParseJson(text.str(), out, error)) {
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        error = path + ": not a regular file";
+        ok = false;
+    } else if (ok && uint64_t(st.st_size) > maxBytes) {
+        error = path + ": " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                " a file of this kind may have";
+        ok = false;
+    } else if (!ok) {
+        error = path + ": cannot be read (" + std::strerror(errno) + ")";
+    }
+    text.clear();
+    if (ok) {
+        text.resize(size_t(st.st_size));
+        size_t got = 0;
+        // A file that grows while it is read stops at its checked size; one that shrinks ends early.
+        while (got < text.size()) {
+            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = path + ": read failed (" + std::strerror(errno) + ")";
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            got += size_t(n);
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool ReadJsonFile(const std::string& path, Value& out, std::string& error) {
+    std::string text;
+    if (!ReadTextFile(path, kMaxJsonFileBytes, text, error)) return false;
+    if (!ParseJson(text, out, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -4,6 +4,7 @@
 // file order, integers stay integers, numbers with a fraction or exponent become floats).
 #include "engine/core/Value.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,18 @@ namespace engine {
 /// nothing downstream recurses without bound.
 constexpr int kMaxJsonDepth = 128;
 
+/// Largest JSON file (a scene, a template, a scenario, a scene list) that is read: the game's own
+/// scenes are a few hundred kilobytes.
+constexpr size_t kMaxJsonFileBytes = size_t{64} << 20;
+
+/// Reads a whole regular file of at most `maxBytes`. Anything else (a folder, a device, a FIFO, a
+/// link to one of them, a larger file) is refused at once with a reason that names the file.
+bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
+
 /// Parses one JSON document. False with a reason (line and column) on malformed text, a duplicate
 /// key in one object, nesting deeper than kMaxJsonDepth or an integer beyond 64 bits.
 bool ParseJson(std::string_view text, Value& out, std::string& error);
-/// Reads and parses a file; the reason names the file.
+/// Reads (ReadTextFile, at most kMaxJsonFileBytes) and parses a file; the reason names the file.
 bool ReadJsonFile(const std::string& path, Value& out, std::string& error);
 
 /// Writes a Value as JSON. References have no JSON form and are written as null, as are

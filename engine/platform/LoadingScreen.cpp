@@ -121,9 +121,20 @@ void LocalLoadingScreen::AppendScreen(UiDrawList& list, float w, float h, float 
     const float u = h / 720.0f;
     const float cx = w * 0.5f;
     list.commands.push_back(Box({0, 0, w, h}, {0.035f, 0.045f, 0.06f, 1}));
-    // Two bands of lighter sky behind the title, like the menu's backdrop.
-    list.commands.push_back(Box({0, h * 0.42f, w, h * 0.58f}, {0.06f, 0.08f, 0.11f, 1}));
-    list.commands.push_back(Box({0, h * 0.62f, w, h * 0.38f}, {0.08f, 0.11f, 0.15f, 1}));
+    if (!m_backdrop.empty()) {
+        UiDrawCommand picture;
+        picture.kind = UiDrawCommand::Kind::Image;
+        picture.rect = {0, 0, w, h};
+        picture.picture = m_backdrop;
+        picture.color = {1, 1, 1, 1};
+        list.commands.push_back(picture);
+        // Darker toward the bottom, where the bar is.
+        list.commands.push_back(Box({0, 0, w, h * 0.45f}, {0, 0, 0, 0.45f}));
+    } else {
+        // Two bands of lighter sky behind the title.
+        list.commands.push_back(Box({0, h * 0.42f, w, h * 0.58f}, {0.06f, 0.08f, 0.11f, 1}));
+        list.commands.push_back(Box({0, h * 0.62f, w, h * 0.38f}, {0.08f, 0.11f, 0.15f, 1}));
+    }
     const Color accent{0.95f, 0.62f, 0.12f, 1};
     // The scope's cross behind the title.
     list.commands.push_back(Box({cx - 1.5f * u, h * 0.5f, 3 * u, 260 * u}, {1, 1, 1, 0.08f}));
@@ -135,14 +146,15 @@ void LocalLoadingScreen::AppendScreen(UiDrawList& list, float w, float h, float 
                                   34 * u, {0.85f, 0.88f, 0.92f, 1}, false));
     const float barW = std::min(w * 0.8f, 760 * u), barH = 26 * u;
     const UiRect bar{cx - barW * 0.5f, h * 0.28f, barW, barH};
-    list.commands.push_back(Box({bar.x - 4 * u, bar.y - 4 * u, bar.w + 8 * u, bar.h + 8 * u}, {0, 0, 0, 0.6f}));
+    list.commands.push_back(
+        Box({bar.x - 4 * u, bar.y - 4 * u, bar.w + 8 * u, bar.h + 8 * u}, {0, 0, 0, 0.6f}));
     list.commands.push_back(Box(bar, {0.16f, 0.19f, 0.24f, 1}));
     if (progress > 0) list.commands.push_back(Box({bar.x, bar.y, bar.w * progress, bar.h}, accent));
     list.commands.push_back(Label({0, bar.y - 60 * u, w, 44 * u},
                                   std::to_string(int(std::lround(progress * 100))) + " %", 30 * u,
                                   {1, 1, 1, 1}, true));
-    list.commands.push_back(Label({0, h * 0.06f, w, 40 * u}, "Tip: every head shot pays extra cash",
-                                  24 * u, {0.6f, 0.65f, 0.7f, 1}, false));
+    list.commands.push_back(Label({0, h * 0.06f, w, 40 * u}, "Tip: every head shot pays extra cash", 24 * u,
+                                  {0.6f, 0.65f, 0.7f, 1}, false));
 }
 
 } // namespace engine

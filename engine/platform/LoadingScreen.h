@@ -49,6 +49,8 @@ public:
 
     void SetPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
     void SetTitle(std::string title) { m_title = std::move(title); }
+    /// A picture drawn over the whole screen behind the title (none: plain dark bands).
+    void SetBackdrop(std::string picture) { m_backdrop = std::move(picture); }
     const std::string& title() const { return m_title; }
     /// How far the current load has come, 0 to 1.
     float progress() const { return m_progress; }
@@ -70,6 +72,7 @@ private:
 
     std::string m_title;
     std::string m_sceneName;
+    std::string m_backdrop;
     Presenter m_presenter;
     int m_pending = -1;
     bool m_building = false;

@@ -145,8 +145,9 @@ Shape Chevron(Vec2 c, float size, bool left) {
 Shape Gear(Vec2 c) {
     Shape s = Circle(c, 32);
     for (int i = 0; i < 8; ++i)
-        s = Union(s, Rect(c + Vec2(std::cos(float(i) * math::kPi / 4), std::sin(float(i) * math::kPi / 4)) * 36.0f,
-                          {9, 9}, 2, float(i) * 45.0f));
+        s = Union(
+            s, Rect(c + Vec2(std::cos(float(i) * math::kPi / 4), std::sin(float(i) * math::kPi / 4)) * 36.0f,
+                    {9, 9}, 2, float(i) * 45.0f));
     return Subtract(s, Circle(c, 14));
 }
 
@@ -181,7 +182,8 @@ Picture Icon(const std::string& name) {
         cup = Union(cup, Union(Rect({64, 44}, {7, 12}), Rect({64, 24}, {28, 8}, 3)));
         Glyph(p, cup, Rgb(255, 205, 70));
     } else if (name == "icon_podium") {
-        Glyph(p, Union(Union(Rect({64, 52}, {20, 40}, 3), Rect({26, 38}, {17, 26}, 3)), Rect({102, 30}, {17, 18}, 3)));
+        Glyph(p, Union(Union(Rect({64, 52}, {20, 40}, 3), Rect({26, 38}, {17, 26}, 3)),
+                       Rect({102, 30}, {17, 18}, 3)));
     } else if (name == "icon_star") {
         Glyph(p, Star(c, 54, 23, 5), Rgb(255, 210, 80));
     } else if (name == "icon_shield") {
@@ -200,14 +202,16 @@ Picture Icon(const std::string& name) {
     } else if (name == "icon_gyro") {
         Shape s = Union(Ring(c, 48, 7), Circle(c, 10));
         s = Union(s, Shape{[c](Vec2 q) {
-                      const Vec2 d = q - c;
-                      return std::abs(glm::length(Vec2(d.x, d.y * 2.6f)) - 48.0f) / 1.8f - 3.5f;
-                  }, c - Vec2(60), c + Vec2(60)});
+                               const Vec2 d = q - c;
+                               return std::abs(glm::length(Vec2(d.x, d.y * 2.6f)) - 48.0f) / 1.8f - 3.5f;
+                           },
+                           c - Vec2(60), c + Vec2(60)});
         Glyph(p, s);
     } else if (name == "icon_pinch") {
         Shape s = Union(Circle({40, 40}, 12), Circle({88, 88}, 12));
-        s = Union(s, Union(Segment({52, 52}, {76, 76}, 6),
-                           Union(Polygon({{14, 14}, {38, 18}, {18, 38}}), Polygon({{114, 114}, {90, 110}, {110, 90}}))));
+        s = Union(s,
+                  Union(Segment({52, 52}, {76, 76}, 6), Union(Polygon({{14, 14}, {38, 18}, {18, 38}}),
+                                                              Polygon({{114, 114}, {90, 110}, {110, 90}}))));
         Glyph(p, s);
     } else if (name == "icon_scope_logo") {
         Reticle(p, c, 44, Color{0, 0, 0, 0.4f}, 10);
@@ -217,11 +221,10 @@ Picture Icon(const std::string& name) {
     return p;
 }
 
-const char* const kIcons[] = {"icon_back",   "icon_arrow_left", "icon_arrow_right", "icon_close",
-                              "icon_play",   "icon_settings",   "icon_agent",       "icon_cart",
-                              "icon_trophy", "icon_podium",     "icon_star",        "icon_shield",
-                              "icon_power",  "icon_lock",       "icon_tilt",        "icon_gyro",
-                              "icon_pinch",  "icon_scope_logo"};
+const char* const kIcons[] = {
+    "icon_back",  "icon_arrow_left", "icon_arrow_right", "icon_close",  "icon_play",  "icon_settings",
+    "icon_agent", "icon_cart",       "icon_trophy",      "icon_podium", "icon_star",  "icon_shield",
+    "icon_power", "icon_lock",       "icon_tilt",        "icon_gyro",   "icon_pinch", "icon_scope_logo"};
 
 } // namespace
 

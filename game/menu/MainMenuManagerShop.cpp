@@ -16,10 +16,10 @@ using engine::PlayerPrefs;
 
 namespace {
 
-constexpr int kFixedScope = 3;       ///< the only scope of rifles 6 and 7
-constexpr int kFirstGemRifle = 6;    ///< rifles from here on are paid in gems and have no scope choice
-constexpr int kLastRifle = 7;        ///< has no upgrades
-constexpr int kHighestLevel = 7;     ///< an upgrade slider at this level takes no more
+constexpr int kFixedScope = 3;    ///< the only scope of rifles 6 and 7
+constexpr int kFirstGemRifle = 6; ///< rifles from here on are paid in gems and have no scope choice
+constexpr int kLastRifle = 7;     ///< has no upgrades
+constexpr int kHighestLevel = 7;  ///< an upgrade slider at this level takes no more
 constexpr int kScopePriceStep = 1000;
 constexpr int kLevelPriceStep = 500;
 
@@ -76,6 +76,7 @@ void MainMenuManager::StatusSpecificGun(int n) {
         return;
     }
     const bool gems = n >= kFirstGemRifle;
+    if (size_t(n) < GunNames.size()) SetText(GunNameText, GunNames[size_t(n)]);
 
     // 1. Lock state: only missions sell rifles; elsewhere every rifle is free to try.
     if (!Owned(SavedKeys::RifleOwnedKey(n)) && ModeStatus == 2) {
@@ -115,7 +116,8 @@ void MainMenuManager::StatusSpecificGun(int n) {
         Show(buttons[k], open);
         Show(label, open);
         if (label && k + 1 < GunsUpgradesPrice.size())
-            label->SetText("-" + std::to_string(int64_t(GunsUpgradesPrice[k + 1]) + int64_t(kLevelPriceStep) * level));
+            label->SetText(
+                "-" + std::to_string(int64_t(GunsUpgradesPrice[k + 1]) + int64_t(kLevelPriceStep) * level));
     }
 }
 
@@ -144,18 +146,17 @@ void MainMenuManager::GunsSelectBtn() {
             return;
         }
         const int price = GunsPrices[size_t(n)];
-        if (n < kFirstGemRifle) {
-            if (m_Cash < price) return;
-            SavedState::Add(SavedKeys::TotalCash, -price);
-        } else {
-            if (m_jems < price) return;
-            SavedState::Add(SavedKeys::TotalJems, -price);
+        if ((n < kFirstGemRifle ? m_Cash : m_jems) < price) return;
+        {
+            // The price and the rifle are kept together or not at all.
+            engine::StoreTransaction purchase;
+            SavedState::Add(n < kFirstGemRifle ? SavedKeys::TotalCash : SavedKeys::TotalJems, -price);
+            PlayerPrefs::SetInt(SavedKeys::RifleOwnedKey(n), 1);
+            PlayerPrefs::SetInt(SavedKeys::Sniper, n);
         }
         RefreshBalances();
-        PlayerPrefs::SetInt(SavedKeys::RifleOwnedKey(n), 1);
         SetText(GunBtnText, "Select");
         SetText(GunStatus, "");
-        PlayerPrefs::SetInt(SavedKeys::Sniper, n);
         LoadScene();
         return;
     }
@@ -205,11 +206,14 @@ void MainMenuManager::GunUpdatesButton(int Number) {
         if (!SavedKeys::IsScope(scope) || Owned(SavedKeys::ScopeOwnedKey(scope))) return;
         const int64_t price = int64_t(scope) * (int64_t(GunsUpgradesPrice[0]) + kScopePriceStep);
         if (m_Cash < price) return;
-        PlayerPrefs::SetInt(SavedKeys::ScopeOwnedKey(scope), 1);
-        SavedState::Add(SavedKeys::TotalCash, -int32_t(price));
+        {
+            engine::StoreTransaction purchase;
+            PlayerPrefs::SetInt(SavedKeys::ScopeOwnedKey(scope), 1);
+            SavedState::Add(SavedKeys::TotalCash, -int32_t(price));
+            PlayerPrefs::SetInt(SavedKeys::SniperZoom, scope);
+        }
         RefreshBalances();
         Show(ZBtn.Get(), false);
-        PlayerPrefs::SetInt(SavedKeys::SniperZoom, scope);
         SetText(textforscope, "");
         return;
     }

@@ -1,6 +1,7 @@
 #include "game/menu/PurchaseUpgrade.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenuManager.h"
@@ -25,13 +26,15 @@ void PurchaseUpgrade::ApplyFun() {
         engine::Log::Error("upgrade: no property \"" + Name + "\" on rifle " + std::to_string(GunNumber));
         return;
     }
+    engine::StoreTransaction purchase; // the level and its price together
     SavedState::Add(SavedKeys::RifleUpgradeKey(GunNumber, SavedKeys::RifleProperties[size_t(property)]), 1);
     if (MainMenuManager* menu = obj.Get()) {
-        const engine::Handle<engine::Slider>* sliders[] = {&menu->m_Stability, &menu->m_Ammo, &menu->m_ShootEffect,
-                                                           &menu->m_ReloadTime};
+        const engine::Handle<engine::Slider>* sliders[] = {&menu->m_Stability, &menu->m_Ammo,
+                                                           &menu->m_ShootEffect, &menu->m_ReloadTime};
         if (engine::Slider* s = sliders[property]->Get()) s->SetValueWithoutNotify(s->value() + 1);
     }
     SavedState::Add(SavedKeys::TotalCash, -Price);
+    purchase.Commit();
     if (MainMenuManager* menu = obj.Get()) {
         menu->RefreshBalances();
         menu->StatusSpecificGun(GunNumber);

@@ -1,5 +1,9 @@
 #include "game/weapon/DamageManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -26,12 +30,18 @@ engine::Component* FindByTypeName(engine::GameObject& object, const char* typeNa
     const engine::TypeInfo* type = engine::TypeRegistry::Find(typeName);
     return type ? object.GetComponent(*type) : nullptr;
 }
+// Hit points less the damage, kept to the int range (a negative damage from scene data heals, up
+// to the limit).
+int LessDamage(int hp, int damage) {
+    const int64_t left = int64_t{hp} - damage;
+    return int(std::clamp<int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 } // namespace
 
 void DamageManager::ApplyDamage(int damage, const engine::Vec3& velosity, float distance, int suffix) {
     (void)velosity;
     if (hp < 1) return;
-    hp -= damage;
+    hp = LessDamage(hp, damage);
     distancedamage = distance;
     if (hp > 0) return;
     const int scene = ActiveSceneIndex();
@@ -46,7 +56,7 @@ void DamageManager::ApplyDamage(int damage, const engine::Vec3& velosity, float 
 void DamageManager::ApplyDamage(int damage, const engine::Vec3& velosity, float distance) {
     (void)velosity;
     if (hp <= 0) return;
-    hp -= damage;
+    hp = LessDamage(hp, damage);
     distancedamage = distance;
 }
 

@@ -51,7 +51,7 @@ ENGINE_DEFINE_COMPONENT(Gun, engine::Component) {
     b.Field("Zooming", &Gun::Zooming, "scope view on");
     b.Field("SemiAuto", &Gun::SemiAuto, "chamber at once after a shot");
     b.Field("InfinityAmmo", &Gun::InfinityAmmo, "reloads take no reserve");
-    b.Field("BulletNum", &Gun::BulletNum, "bullets per shot");
+    b.Field("BulletNum", &Gun::BulletNum, engine::FieldRange<int>{0, Gun::kMaxBulletNum}, "bullets per shot");
     b.Field("Spread", &Gun::Spread, "random spread, thousandths");
     b.Field("Clip", &Gun::Clip, "rounds in the magazine");
     b.Field("ClipSize", &Gun::ClipSize, "magazine after a reload");

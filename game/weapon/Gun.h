@@ -29,6 +29,8 @@ class FPSController;
 class Gun : public engine::Component {
     ENGINE_COMPONENT(Gun)
 public:
+    /// Most bullets one shot may fire: each one predicts its whole path when it is made.
+    static constexpr int kMaxBulletNum = 32;
     bool Active = true; ///< the selected rifle; while false it neither fires nor updates
     engine::Handle<engine::GameObject> Bullets;     ///< bullet template, one copy per round
     float LifeTimeBullet = 5.0f;                    ///< s: each bullet copy is removed after this long
@@ -56,7 +58,7 @@ public:
     bool Zooming = false;            ///< the scope view is on
     bool SemiAuto = false;           ///< chamber the next round at once (no cooldown, no bolt)
     bool InfinityAmmo = true;        ///< reloads take nothing from the reserve
-    int BulletNum = 1;               ///< bullets per shot
+    int BulletNum = 1;               ///< bullets per shot, 0-kMaxBulletNum (each predicts its path)
     int Spread = 0;                  ///< random spread per axis, thousandths
     int Clip = 30;                   ///< rounds in the magazine (not counting the chamber)
     int ClipSize = 30;               ///< magazine contents after a reload

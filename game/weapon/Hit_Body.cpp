@@ -4,6 +4,9 @@
 #include "game/weapon/DamageManager.h"
 #include "game/weapon/KR_Bullet.h"
 
+#include <cmath>
+#include <limits>
+
 namespace game {
 
 ENGINE_DEFINE_COMPONENT(Hit_Body, KR_BulletHiter) {
@@ -13,7 +16,14 @@ ENGINE_DEFINE_COMPONENT(Hit_Body, KR_BulletHiter) {
 }
 
 int Hit_Body::ZoneDamage(float multiplier, int bulletDamage) {
-    return int(multiplier * float(bulletDamage));
+    // Scene data may give any finite multiplier: a product past the int range (or a NaN from an
+    // infinite one times 0) is kept to the range instead of being converted out of it.
+    const float product = multiplier * float(bulletDamage);
+    constexpr float limit = 2147483648.0f; // 2^31, exactly a float
+    if (std::isnan(product)) return 0;
+    if (product >= limit) return std::numeric_limits<int>::max();
+    if (product < -limit) return std::numeric_limits<int>::min();
+    return int(product);
 }
 
 void Hit_Body::Start() {

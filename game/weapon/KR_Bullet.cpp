@@ -39,7 +39,8 @@ ENGINE_DEFINE_COMPONENT(KR_Bullet, engine::Component) {
     b.Field("DestroyWhenHit", &KR_Bullet::DestroyWhenHit, "the first hit ends the bullet");
     b.Field("RunningRaylength", &KR_Bullet::RunningRaylength, "look-ahead ray in flight, units");
     b.Field("FirstRaylength", &KR_Bullet::FirstRaylength, "muzzle ray, units");
-    b.Field("DetectorLength", &KR_Bullet::DetectorLength, "look-ahead at firing, units and prediction steps");
+    b.Field("DetectorLength", &KR_Bullet::DetectorLength,
+            engine::FieldRange<float>{0.0f, KR_Bullet::kMaxDetectorLength}, "look-ahead at firing, units and prediction steps");
     b.Field("IgnoreTag", &KR_Bullet::IgnoreTag, "tags passed through");
     b.Field("DestroyerTag", &KR_Bullet::DestroyerTag, "tags that end the bullet");
     b.Field("WindSpeed", &KR_Bullet::WindSpeed, "wind acceleration, units/s²");

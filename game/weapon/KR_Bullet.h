@@ -34,6 +34,8 @@ class KR_ActionPreset;
 class KR_Bullet : public engine::Component {
     ENGINE_COMPONENT(KR_Bullet)
 public:
+    /// Longest look-ahead: one ray cast per prediction step when the bullet is made.
+    static constexpr float kMaxDetectorLength = 10000.0f;
     engine::Handle<engine::GameObject>
         ParticleHit;                              ///< impact effect template for surfaces without a hit zone
     bool ParticleSticky = false;                  ///< impact effects are attached to the struck object
@@ -49,7 +51,7 @@ public:
     bool DestroyWhenHit = true;     ///< the first processed hit ends the hitting
     float RunningRaylength = 40.0f; ///< units: look-ahead ray during flight
     float FirstRaylength = 20.0f;   ///< units: ray from the muzzle at firing
-    float DetectorLength = 2000.0f; ///< units of the look-ahead ray at firing, and prediction steps
+    float DetectorLength = 2000.0f; ///< units of the look-ahead ray at firing, and prediction steps, 0-kMaxDetectorLength
     std::vector<std::string> IgnoreTag{"Player"};   ///< tags the bullet passes through
     std::vector<std::string> DestroyerTag{"scene"}; ///< tags that end the bullet on a hit
     engine::Vec3 WindSpeed{0, 0, 0}; ///< units/s²: wind; replaced at creation by the environment's

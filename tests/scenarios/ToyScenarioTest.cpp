@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+#include <vector>
 
 using engine::Value;
 
@@ -112,3 +115,73 @@ TEST(SniperCommand, TheHeadlessDemoSaysOnceThatItPlaysInSilence) {
     EXPECT_NE(out.find("demo: kills 5"), std::string::npos) << out;
 }
 #endif
+
+TEST(ToyScenario, FrameCountsThatDoNotFitAreRefused) {
+    for (const char* frames : {"99999999999999999999", "''", "12x", "-1"}) {
+        SCOPED_TRACE(frames);
+        EXPECT_EQ(RunCommand(std::string(SNIPER_TOY_EXE) + " --headless --frames " + frames), 2);
+        EXPECT_NE(Stderr().find("--frames"), std::string::npos) << Stderr();
+    }
+}
+
+namespace {
+// Starts the player, waits until its store exists, sends `signal` and waits for it to end.
+// Returns the exit status as waitpid gives it, or -1 when it did not end within 30 s.
+int StopWithSignal(const std::vector<std::string>& args, const std::string& dataDir, int signal) {
+    pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        freopen("/dev/null", "w", stdout);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const std::string store = dataDir + "/saved-state.db";
+    for (int i = 0; i < 300 && !std::filesystem::exists(store); ++i)
+        usleep(100000);
+    usleep(300000); // into the frames
+    kill(child, signal);
+    int status = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child) return status;
+        usleep(100000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+} // namespace
+
+TEST(ToyScenario, SigintAndSigtermStopHeadlessAndScenarioRunsWithTheStoreClosed) {
+    char pattern[] = "/tmp/sniper-stop-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string scenario = folder + "/long.json";
+    std::ofstream(scenario) << R"({"scene": "Range", "duration": 100000, "data_dir": ")" << folder
+                            << R"(/scenario"})";
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        std::string dataDir;
+        int signal;
+    } rows[] = {
+        {"headless, SIGTERM", {SNIPER_TOY_EXE, "--headless", "--frames", "1000000000", "--data-dir", folder + "/headless"},
+         folder + "/headless", SIGTERM},
+        {"headless, SIGINT", {SNIPER_TOY_EXE, "--headless", "--frames", "1000000000", "--data-dir", folder + "/int"},
+         folder + "/int", SIGINT},
+        {"scenario, SIGTERM", {SNIPER_TOY_EXE, "--scenario", scenario, "--out", folder + "/out.json"},
+         folder + "/scenario", SIGTERM},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int status = StopWithSignal(row.args, row.dataDir, row.signal);
+        ASSERT_NE(status, -1) << "still running 30 s after the signal";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, store not closed";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + row.signal);
+        // A cleanly closed store folds its journal back and removes it.
+        EXPECT_TRUE(std::filesystem::exists(row.dataDir + "/saved-state.db"));
+        EXPECT_FALSE(std::filesystem::exists(row.dataDir + "/saved-state.db-wal"));
+    }
+    std::filesystem::remove_all(folder);
+}

@@ -149,11 +149,16 @@ def main():
             records[i]["MissionStatement"] = text
         life = crowd.crowd_roots()
     missions = [mission_tree] + ground(None if town else VANTAGE) + town_roots + nav_roots + life
+    special = optional("special")
+    if special:
+        missions += special.missions(mission_tree, "Player", EYE_HEIGHT)
     write_scene(os.path.join(ASSETS, "scenes/missions.json"), play_scene(2, records, missions))
 
     endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else []) + nav_roots
     if crowd:
         endless += crowd.crowd_roots() + crowd.endless_roots()
+    if special:
+        endless += special.endless()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
                 play_scene(3, level.endless_records(), endless, player_pos=VANTAGE))
 
@@ -165,6 +170,8 @@ def main():
     for mod in (optional("player"), ballistics, town, people, optional("cars"), crowd):
         if mod and hasattr(mod, "write_templates"):
             mod.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root))
+    if special:
+        special.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root), ASSETS)
 
     write_json(os.path.join(ASSETS, "scenes.json"), [{"name": n, "file": f} for n, f in SCENES])
 

@@ -25,10 +25,11 @@ ROW = [1, 1, 1, 0.05]
 # then the base prices of stability, magazine, kick back and reload time.
 GUN_PRICES = [0, 1500, 3000, 5000, 8000, 12000, 15, 25]
 UPGRADE_BASE_PRICES = [500, 400, 450, 350, 300]
+GUN_NAMES = ["RANGER", "WARDEN", "SHADE", "MARSH HAWK", "VECTOR", "LONGBOW", "TITAN", "GOLIATH"]
 
 # The rifle stand: the menu camera looks along +z at the rifles, which stand left of the middle so
 # the shop's card on the right leaves them in view.
-CAMERA_POS = (0, 0.02, -3.3)
+CAMERA_POS = (0, 0.02, -3.0)
 GUNS_POS = (-0.5, 0.04, 0.0)
 
 
@@ -73,22 +74,34 @@ def _icon_button(parent, name, icon, caption, on_click, pos, size=118, color=WHI
     return b
 
 
+def _meter(parent, name, lo, hi, **r):
+    """A slider that only shows a value (levels, the scope on show): a slim handle, no finger."""
+    s = slider(parent, name, lo, hi, lo, whole=True, **r)
+    s.components[-1]["m_interactable"] = False
+    handle = s.find("Handle Slide Area").find("Handle")
+    handle.components[0]["m_sizeDelta"] = [14, 28]
+    handle.components[1]["m_picture"] = ""
+    handle.components[1]["m_color"] = [1, 1, 1, 0.95]
+    return s
+
+
 def _setting_slider(rows, name, caption, lo, hi, value, handler, y, whole=False, ends=None):
-    row = image(rows, name + "Row", "", ROW, amin=(0.5, 1), pos=(0, y), size=(700, 64))
+    row = image(rows, name + "Row", "", ROW, amin=(0.5, 1), pos=(0, y), size=(700, 58))
     text(row, "Caption", caption, font=26, color=WHITE, align="MiddleLeft", amin=(0, 0.5), pos=(130, 0),
          size=(220, 50))
-    s = slider(row, name, lo, hi, value, [mmm(handler)], whole=whole, amin=(1, 0.5), pos=(-210, 0),
-               size=(330, 30))
+    # The handle overhangs the track's ends by its half width: the end labels stand clear of it.
+    s = slider(row, name, lo, hi, value, [mmm(handler)], whole=whole, amin=(1, 0.5), pos=(-240, 0),
+               size=(280, 28))
     if ends:
-        text(row, "Low", ends[0], font=18, color=DIM, align="MiddleRight", amin=(1, 0.5), pos=(-420, 0),
-             size=(80, 30))
-        text(row, "High", ends[1], font=18, color=DIM, align="MiddleLeft", amin=(1, 0.5), pos=(0, 0),
-             size=(80, 30), pivot=(0, 0.5))
+        text(row, "Low", ends[0], font=18, color=DIM, align="MiddleRight", amin=(1, 0.5), pos=(-440, 0),
+             size=(64, 30))
+        text(row, "High", ends[1], font=18, color=DIM, align="MiddleLeft", amin=(1, 0.5), pos=(-70, 0),
+             size=(64, 30), pivot=(0, 0.5))
     return s
 
 
 def _switch_row(rows, name, caption, picture, handler, y):
-    row = image(rows, name + "Row", "", ROW, amin=(0.5, 1), pos=(0, y), size=(700, 64))
+    row = image(rows, name + "Row", "", ROW, amin=(0.5, 1), pos=(0, y), size=(700, 58))
     image(row, "Picture", picture, DIM, amin=(0, 0.5), pos=(40, 0), size=(44, 44))
     text(row, "Caption", caption, font=26, color=WHITE, align="MiddleLeft", amin=(0, 0.5), pos=(220, 0),
          size=(300, 50))
@@ -101,13 +114,14 @@ def _switch_row(rows, name, caption, picture, handler, y):
 def name_panel(panels, menu):
     """0: the first start asks for the player's name."""
     p = stretch(panels, "NamePanel", active=False)
-    image(p, "Logo", "icon_scope_logo", WHITE, amin=(0.5, 0.5), pos=(0, 215), size=(120, 120))
-    text(p, "Title", "SNIPER", font=84, color=ACCENT, bold=True, amin=(0.5, 0.5), pos=(0, 118), size=(900, 100))
-    frame = image(p, "Frame", "", CARD, blocks=True, amin=(0.5, 0.5), pos=(0, -75), size=(640, 260))
+    image(p, "Logo", "icon_scope_logo", WHITE, amin=(0.5, 0.5), pos=(0, 185), size=(100, 100))
+    text(p, "Title", "SNIPER", font=84, color=ACCENT, bold=True, amin=(0.5, 0.5), pos=(0, 90), size=(900, 100))
+    frame = image(p, "Frame", "", CARD, blocks=True, amin=(0.5, 0.5), pos=(0, -95), size=(640, 260))
     text(frame, "Prompt", "Enter your name, agent", font=30, color=WHITE, bold=True, amin=(0.5, 1), pos=(0, -40),
          size=(560, 50))
-    field = image(frame, "NameField", "", [0.93, 0.94, 0.96, 1], blocks=True, amin=(0.5, 0.5), pos=(0, 10),
-                  size=(480, 66))
+    box = image(frame, "NameBox", "", [0.93, 0.94, 0.96, 1], blocks=True, amin=(0.5, 0.5), pos=(0, 10),
+                size=(480, 66))
+    field = node(box, "NameField", amin=(0, 0), amax=(1, 1), size=(-40, 0))
     field.comp("InputField", m_placeholder="Your name", m_characterLimit=16, m_fontSize=30,
                m_textColor=[0.1, 0.12, 0.16, 1])
     button(frame, "Continue", "CONTINUE", [mmm("SaveData")], color=ACCENT, font=30, amin=(0.5, 0), pos=(0, 55),
@@ -151,7 +165,8 @@ def home_panel(panels, menu):
            size=(186, 84))
     button(modes, "Endless", "ENDLESS", [mmm("ModeEndlessBtn")], font=30, amin=(0.5, 1), pos=(97, -190),
            size=(186, 84))
-    bottom = node(p, "Buttons", amin=(0.5, 0), pos=(0, 110), size=(1100, 150))
+    image(p, "BottomShade", "", [0.01, 0.015, 0.03, 0.72], amin=(0, 0), amax=(1, 0), pos=(0, 90), size=(0, 180))
+    bottom = node(p, "Buttons", amin=(0.5, 0), pos=(0, 100), size=(1100, 150))
     items = (("Settings", "icon_settings", "SETTINGS", "MainSettingBtn"),
              ("Status", "icon_agent", "RECORD", "MainStatusBtn"),
              ("Store", "icon_cart", "STORE", "MainStoreBtn"),
@@ -182,8 +197,8 @@ def mission_panel(panels, menu):
     number = text(info, "Number", "1", font=72, bold=True, align="MiddleRight", amin=(1, 1), pos=(-70, -44),
                   size=(140, 84))
     statement = text(info, "Statement", "", font=26, color=WHITE, align="UpperLeft", amin=(0.5, 1),
-                     pos=(0, -170), size=(400, 130))
-    reward_row = node(info, "Reward", amin=(0, 0), pos=(210, 50), size=(420, 50))
+                     pos=(0, -150), size=(400, 110))
+    reward_row = node(info, "Reward", amin=(0, 0), pos=(210, 100), size=(420, 50))
     text(reward_row, "Caption", "REWARD", font=22, color=DIM, bold=True, align="MiddleLeft", amin=(0, 0.5),
          pos=(60, 0), size=(120, 40))
     image(reward_row, "Icon", "icon_cash", WHITE, amin=(0, 0.5), pos=(150, 0), size=(38, 38))
@@ -222,6 +237,8 @@ def shop_panel(panels, menu):
     _back(p)
     text(p, "Heading", "CHOOSE YOUR RIFLE", font=34, color=WHITE, bold=True, align="MiddleLeft", amin=(0, 1),
          pos=(400, -112), size=(560, 56))
+    gun_name = text(p, "GunName", GUN_NAMES[0], font=30, color=ACCENT, bold=True, amin=(0.5, 0.5),
+                    pos=(-325, 150), size=(420, 44))
     button(p, "PreviousGun", "", [mmm("GunsPreBtn")], picture="icon_arrow_left", pressed="icon_arrow_left",
            disabled="icon_arrow_left", amin=(0.5, 0.5), pos=(-575, 40), size=(80, 80))
     button(p, "NextGun", "", [mmm("GunsNextBtn")], picture="icon_arrow_right", pressed="icon_arrow_right",
@@ -233,24 +250,22 @@ def shop_panel(panels, menu):
     button(scope, "NextScope", "", [mmm("ScopeNextBtn")], picture="icon_arrow_right", pressed="icon_arrow_right",
            disabled="icon_arrow_right", amin=(1, 0.5), pos=(-40, 14), size=(56, 56))
     text(scope, "Caption", "SCOPE", font=22, color=DIM, bold=True, amin=(0.5, 1), pos=(0, -22), size=(200, 30))
-    zoom = slider(scope, "ZoomSlider", 0, 3, 0, whole=True, amin=(0.5, 0.5), pos=(0, 4), size=(300, 22))
-    zoom.components[-1]["m_interactable"] = False
+    zoom = _meter(scope, "ZoomSlider", 0, 3, amin=(0.5, 0.5), pos=(0, 4), size=(300, 18))
     scope_text = text(scope, "Price", "", font=20, color=GOLD, amin=(0.5, 0), pos=(-60, 24), size=(300, 30))
     zbtn = button(scope, "BuyScope", "BUY", [mmm("GunUpdatesButton", 0)], color=ACCENT, font=22, active=False,
                   amin=(1, 0), pos=(-80, 24), size=(110, 40))
 
-    card = image(p, "Card", "", CARD, blocks=True, amin=(1, 0.5), pos=(-270, -10), size=(500, 500))
+    card = image(p, "Card", "", CARD, blocks=True, amin=(1, 0.5), pos=(-270, -24), size=(500, 464))
     text(card, "Title", "PROPERTIES", font=26, color=ACCENT, bold=True, align="MiddleLeft", amin=(0, 1),
-         pos=(140, -34), size=(240, 40))
+         pos=(140, -30), size=(240, 40))
     rows = [("Stability", "m_Stability", "SBtn", 1), ("Magazine", "m_Ammo", "ABtn", 2),
             ("Recoil control", "m_ShootEffect", "RBtn", 3), ("Reload speed", "m_ReloadTime", "FBtn", 4)]
     price_labels = []
     for i, (caption, field, btn, number) in enumerate(rows):
-        row = node(card, caption.replace(" ", ""), amin=(0.5, 1), pos=(0, -100 - i * 72), size=(460, 66))
+        row = node(card, caption.replace(" ", ""), amin=(0.5, 1), pos=(0, -88 - i * 66), size=(460, 62))
         text(row, "Caption", caption, font=22, color=WHITE, align="MiddleLeft", amin=(0, 1), pos=(110, -12),
              size=(220, 30))
-        s = slider(row, "Level", 0, 8, 0, whole=True, amin=(0, 0), pos=(150, 18), size=(300, 16))
-        s.components[-1]["m_interactable"] = False
+        s = _meter(row, "Level", 0, 8, amin=(0, 0), pos=(150, 16), size=(300, 14))
         b = button(row, "Upgrade", "", [mmm("GunUpdatesButton", number)], picture="button_round",
                    pressed="button_round_pressed", disabled="button_round_disabled", color=GREEN,
                    amin=(1, 0.5), pos=(-30, 2), size=(52, 52))
@@ -260,12 +275,13 @@ def shop_panel(panels, menu):
         menu.fields[field] = s.path
         menu.fields[btn] = b.path
         price_labels.append(price.path)
-    status = text(card, "Status", "", font=22, color=RED, bold=True, amin=(0.5, 0), pos=(0, 140), size=(460, 56))
+    status = text(card, "Status", "", font=22, color=RED, bold=True, amin=(0.5, 0), pos=(0, 118), size=(460, 40))
     select = button(card, "SelectButton", "Select", [mmm("GunsSelectBtn")], color=ACCENT, font=34,
-                    amin=(0.5, 0), pos=(0, 70), size=(320, 80))
+                    amin=(0.5, 0), pos=(0, 56), size=(320, 78))
     purchase = node(p, "Purchase", active=False, size=(0, 0))
     purchase.comp("PurchaseUpgrade", obj={"path": CANVAS, "component": MMM})
     menu.fields.update(m_Zoom=zoom.path, textforscope=scope_text.path, ZBtn=zbtn.path,
+                       GunNames=GUN_NAMES, GunNameText=gun_name.path,
                        GunsUpgradesPriceText=price_labels, GunStatus=status.path,
                        GunBtnText=select.find("Label").path,
                        Purchaser={"path": purchase.path, "component": "PurchaseUpgrade"})
@@ -284,17 +300,17 @@ def settings_panel(panels, menu):
     """6: sound, sensitivity, graphics quality, the layout and the three control-scheme switches."""
     p = stretch(panels, "SettingsPanel", active=False)
     image(p, "Shade", "", [0, 0, 0, 0.55], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
-    frame = _frame(p, "SETTINGS", size=(780, 600), pos=(0, -24))
-    rows = node(frame, "Rows", amin=(0.5, 1), pos=(0, -300), size=(700, 470))
-    sound = _setting_slider(rows, "Sound", "Sound", 0, 1, 1, "OnSoundValueChnage", -40)
-    sens = _setting_slider(rows, "Senstivity", "Sensitivity", 0.05, 1, 0.3, "OnSenstivityValueChnage", -110)
-    graphics = _setting_slider(rows, "Graphics", "Graphics", 0, 2, 2, "OnGraphicsValueChnage", -180, whole=True,
+    frame = _frame(p, "SETTINGS", size=(780, 560), pos=(0, -30))
+    rows = node(frame, "Rows", amin=(0.5, 1), pos=(0, -290), size=(700, 450))
+    sound = _setting_slider(rows, "Sound", "Sound", 0, 1, 1, "OnSoundValueChnage", -30)
+    sens = _setting_slider(rows, "Senstivity", "Sensitivity", 0.05, 1, 0.3, "OnSenstivityValueChnage", -94)
+    graphics = _setting_slider(rows, "Graphics", "Graphics", 0, 2, 2, "OnGraphicsValueChnage", -158, whole=True,
                                ends=("Low", "High"))
-    controls = _setting_slider(rows, "Controls", "Fire button", 0, 1, 1, "OnControlValueChnage", -250,
+    controls = _setting_slider(rows, "Controls", "Fire button", 0, 1, 1, "OnControlValueChnage", -222,
                                whole=True, ends=("Left", "Right"))
-    acc = _switch_row(rows, "Accelerometer", "Tilt aiming", "icon_tilt", "OnAccelerometerButn", -320)
-    gyro = _switch_row(rows, "Gyro", "Gyroscope aiming", "icon_gyro", "OnGyroButn", -390)
-    gesture = _switch_row(rows, "Gesture", "Pinch zoom", "icon_pinch", "OnGuestureButn", -460)
+    acc = _switch_row(rows, "Accelerometer", "Tilt aiming", "icon_tilt", "OnAccelerometerButn", -286)
+    gyro = _switch_row(rows, "Gyro", "Gyroscope aiming", "icon_gyro", "OnGyroButn", -350)
+    gesture = _switch_row(rows, "Gesture", "Pinch zoom", "icon_pinch", "OnGuestureButn", -414)
     button(frame, "Close", "", [mmm("BackButton")], picture="icon_close", pressed="icon_close",
            disabled="icon_close", amin=(1, 1), pos=(-40, -46), size=(56, 56))
     menu.fields.update(m_Sound=sound.path, m_Senstivity=sens.path, m_Graphics=graphics.path,

@@ -108,6 +108,12 @@ TEST_F(RunnerFixture, BadFilesAreRefusedNamingTheKeyOrStep) {
         {R"({"steps": [{"at": 1, "clock": {"weeks": 1}}]})", "steps[0] (clock): unknown key \"weeks\""},
         {R"({"steps": [{"at": 1, "clock": {"days": "one"}}]})", "steps[0] (clock)"},
         {R"({"steps": [{"at": 1, "clock": 3}]})", "steps[0] (clock)"},
+        // Sessions that would never end: a far step with no duration; a step whose frame number
+        // leaves the 64-bit range; a fake clock run past the calendar's end.
+        {R"({"fps": 10000, "clock": {"start": "2024-01-01T00:00:00"}, "steps": [{"at": 1e12, "call": "A.b"}]})",
+         "steps[0] (call): \"at\""},
+        {R"({"fps": 10000, "steps": [{"at": 1e300, "call": "A.b"}]})", "longest session"},
+        {R"({"fps": 10000, "clock": {"start": "9999-12-31T23:59:00"}, "duration": 100})", "clock"},
     };
     for (const auto& [text, words] : rows) {
         SCOPED_TRACE(text);
@@ -187,4 +193,46 @@ TEST_F(RunnerFixture, ClockStepsMoveTheWallClockOnOrBackAndItKeepsRunning) {
         EXPECT_NEAR(double(seen[3] - seen[2]) / day, -3 + 1.0 / 24, 1e-9) << "and can be set back";
         EXPECT_FALSE(WallClock::IsFixed()) << "the system clock is back after the session";
     }
+}
+
+namespace {
+// A store whose writes of one key fail, as a full disk or a lost file would make them.
+class RefusingStore final : public KeyValueStore {
+public:
+    std::string refused;
+    int commits = 0, rollbacks = 0;
+    int32_t GetInt(const std::string&) const override { return 0; }
+    float GetFloat(const std::string&) const override { return 0; }
+    std::string GetString(const std::string&) const override { return {}; }
+    bool HasKey(const std::string&) const override { return false; }
+    bool SetInt(const std::string& key, int32_t) override { return key != refused; }
+    bool SetFloat(const std::string& key, float) override { return key != refused; }
+    bool SetString(const std::string& key, const std::string&) override { return key != refused; }
+    std::vector<StoredEntry> All() const override { return {}; }
+    const std::string& path() const override { return m_path; }
+    bool BeginBatch() override { return true; }
+    bool EndBatch(bool commit) override {
+        (commit ? commits : rollbacks)++;
+        return commit;
+    }
+
+private:
+    std::string m_path = ":refusing:";
+};
+} // namespace
+
+TEST_F(RunnerFixture, PrefsThatCannotBeWrittenStopTheSessionBeforeItStarts) {
+    Value doc;
+    std::string error;
+    ASSERT_TRUE(ParseJson(R"({"prefs": {"TotalCash": 5, "Sound": 0.5, "PlayerName": "Ann"}})", doc, error));
+    ScenarioRunner runner(engine);
+    ASSERT_TRUE(runner.Parse(doc, error)) << error;
+    RefusingStore store;
+    store.refused = "Sound";
+    EXPECT_FALSE(runner.WritePrefsForTest(store, error));
+    EXPECT_NE(error.find("prefs.Sound"), std::string::npos) << error;
+    EXPECT_EQ(store.rollbacks, 1) << "the values written before the failure are dropped with it";
+    store.refused.clear();
+    EXPECT_TRUE(runner.WritePrefsForTest(store, error)) << error;
+    EXPECT_EQ(store.commits, 1);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 
 using namespace engine;
 using datatest::Holder;
@@ -283,4 +284,54 @@ TEST(JsonValue, KeepsIntegersFloatsAndKeyOrder) {
     EXPECT_EQ(r.values[2].GetKind(), Value::Kind::Float);
     EXPECT_EQ(WriteJson(v, -1), R"({"b":3,"a":3.0,"c":100.0,"d":[true,null,"x"]})");
     EXPECT_EQ(WriteJson(Value(ShortestFloat(double(0.4f))), -1), "0.4");
+}
+
+TEST(JsonValue, OnlyRegularFilesUnderTheCapAreRead) {
+    char pattern[] = "/tmp/sniper-json-XXXXXX";
+    std::string folder = mkdtemp(pattern);
+    std::ofstream(folder + "/ok.json") << R"({"a": 1})";
+    std::filesystem::create_symlink("/dev/zero", folder + "/zero.json");
+    std::filesystem::create_directory(folder + "/folder.json");
+    ASSERT_EQ(mkfifo((folder + "/fifo.json").c_str(), 0600), 0);
+    {
+        std::ofstream big(folder + "/big.json");
+        big << "[";
+    }
+    std::filesystem::resize_file(folder + "/big.json", kMaxJsonFileBytes + 1); // sparse: no disk used
+    struct Row {
+        const char* file;
+        const char* reason; ///< nullptr: reads
+    } rows[] = {{"ok.json", nullptr},
+                {"zero.json", "not a regular file"}, // a template linked to a device
+                {"folder.json", "not a regular file"},
+                {"fifo.json", "not a regular file"}, // would block for ever waiting for a writer
+                {"big.json", "more than"},
+                {"missing.json", "cannot be read"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        Value v;
+        std::string error;
+        bool ok = ReadJsonFile(folder + "/" + row.file, v, error);
+        EXPECT_EQ(ok, row.reason == nullptr) << error;
+        if (row.reason) {
+            EXPECT_NE(error.find(row.reason), std::string::npos) << error;
+            EXPECT_NE(error.find(row.file), std::string::npos) << error;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(JsonValue, DuplicateKeysAreFoundInObjectsOfManyKeys) {
+    // 160,000 keys: comparing each new key with every earlier one took minutes.
+    std::string text = "{";
+    for (int i = 0; i < 160000; ++i)
+        text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    Value v;
+    std::string error;
+    ASSERT_TRUE(ParseJson(text + "\"last\": 0}", v, error)) << error;
+    EXPECT_EQ(v.AsRecord().keys.size(), 160001u);
+    EXPECT_FALSE(ParseJson(text + "\"k123456\": 0}", v, error));
+    EXPECT_NE(error.find("duplicate key \"k123456\""), std::string::npos) << error;
+    // The same key in two objects is no duplicate.
+    EXPECT_TRUE(ParseJson(R"({"a": {"x": 1}, "b": {"x": 2}})", v, error)) << error;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ballistics;
 using engine::Vec3;
 
@@ -10,7 +12,15 @@ TEST(Damage, ZoneDamageIsTheMultiplierTimesDamageTruncated) {
     struct Case {
         float mult;
         int damage, expected;
-    } cases[] = {{1.0f, 10, 10}, {3.0f, 10, 30}, {2.5f, 10, 25}, {2.5f, 3, 7}};
+    } cases[] = {{1.0f, 10, 10},
+                 {3.0f, 10, 30},
+                 {2.5f, 10, 25},
+                 {2.5f, 3, 7},
+                 // Multipliers from scene data whose product leaves the int range stop at its ends.
+                 {1e30f, 100, std::numeric_limits<int>::max()},
+                 {-1e30f, 100, std::numeric_limits<int>::min()},
+                 {std::numeric_limits<float>::infinity(), 0, 0},
+                 {1e30f, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
     for (const Case& c : cases)
         EXPECT_EQ(game::Hit_Body::ZoneDamage(c.mult, c.damage), c.expected) << c.mult;
 }
@@ -44,6 +54,21 @@ TEST(Damage, HeadAndBodyZonesThroughABullet) {
     EXPECT_FALSE(d.damage->m_head) << "a Hit_Head sets no flag";
     EXPECT_EQ(r.referee->HeadSshots, 0) << "and counts no head shot";
     EXPECT_NEAR(d.damage->distancedamage, 50.0f - 0.15f, 0.05f);
+}
+
+TEST(Damage, HitPointsStayInTheIntRangeWhateverTheMultiplier) {
+    Range r;
+    Dummy d = r.MakeDummy({0, 0, 60});
+    struct Case {
+        int hp, damage, expected;
+    } cases[] = {{5, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+                 {1, std::numeric_limits<int>::max(), 1 - std::numeric_limits<int>::max()},
+                 {std::numeric_limits<int>::max(), -10, std::numeric_limits<int>::max()}};
+    for (const Case& c : cases) {
+        d.damage->hp = c.hp;
+        d.damage->ApplyDamage(c.damage, Vec3(0), 10.0f);
+        EXPECT_EQ(d.damage->hp, c.expected) << c.hp << " - " << c.damage;
+    }
 }
 
 TEST(Damage, ASecondHitOnTheDeadChangesNothingButAHeadShotStillCounts) {

@@ -1,0 +1,225 @@
+// The menu's pages drawn headless at a desktop's 1280x720 and a phone's 2400x1080: every label of
+// the open page lies on the screen, is not too small to read, and no two controls overlap; the
+// loading screen's bar fills while a scene builds. With SNIPER_SCREENSHOT_DIR set, each page is
+// also written there as a PNG (docs/screenshots holds the committed ones).
+#include "GameServices.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/LoadingScreen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "game/menu/MainMenuManager.h"
+
+#include "RecordingStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+namespace {
+
+using engine::PlayerPrefs;
+
+struct Size {
+    friend void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+    int w, h;
+    const char* suffix; ///< file name suffix of the screenshots
+    float shotFactor;   ///< screenshot size as a share of the screen
+};
+
+class MenuRender : public testing::TestWithParam<Size> {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        sniper::ServiceOptions options;
+        options.drawEveryFrame = true;
+        options.width = GetParam().w;
+        options.height = GetParam().h;
+        options.assetFolder = SNIPER_SOURCE_DIR "/assets";
+        std::string error;
+        m_engine = sniper::MakeGameEngine(options, error);
+        ASSERT_NE(m_engine, nullptr) << error;
+        m_render = m_engine->GetSystem<engine::RenderSystem>();
+        if (!m_render || !m_render->hasContext()) GTEST_SKIP() << "no headless GL on this machine";
+        if (const char* dir = std::getenv("SNIPER_SCREENSHOT_DIR")) m_shots = dir;
+    }
+    game::MainMenuManager& Start() {
+        EXPECT_TRUE(m_engine->LoadSceneNow(0));
+        Frames(3);
+        m_menu = m_engine->FindObjectOfType<game::MainMenuManager>();
+        return *m_menu;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            m_engine->Frame(1.0 / 30);
+    }
+    void Press(const std::string& path) {
+        engine::GameObject* o = m_engine->Find("MenuCanvas/Panels/" + path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_TRUE(o->GetComponent<engine::Button>()->Press()) << path;
+        Frames(1);
+    }
+    void Shot(const std::string& name) {
+        if (!m_shots.empty())
+            m_render->Capture(m_shots + "/" + name + GetParam().suffix + ".png", GetParam().shotFactor);
+    }
+
+    /// The page as drawn: on the screen, readable, controls apart.
+    void CheckPage(const std::string& page) {
+        SCOPED_TRACE(page);
+        const float w = float(GetParam().w), h = float(GetParam().h);
+        auto* canvas = m_engine->Find("MenuCanvas")->GetComponent<engine::Canvas>();
+        const float scale = canvas->scaleFactor();
+        ASSERT_GT(scale, 0.0f);
+        // 14 px on a 720-line desktop; a phone's denser screen scales the same layout up.
+        const float minPixels = 14.0f * h / 720.0f;
+        std::vector<engine::UiRect> controls;
+        for (engine::Component* c : m_engine->AllComponents()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* t = dynamic_cast<engine::Text*>(c); t && !t->text().empty()) {
+                const engine::UiRect r = t->screenRect();
+                EXPECT_GE(r.x, -1.0f) << t->gameObject().name() << " \"" << t->text() << "\"";
+                EXPECT_GE(r.y, -1.0f) << t->gameObject().name();
+                EXPECT_LE(r.x + r.w, w + 1.0f) << t->gameObject().name() << " \"" << t->text() << "\"";
+                EXPECT_LE(r.y + r.h, h + 1.0f) << t->gameObject().name();
+                EXPECT_GE(t->m_fontSize * scale, minPixels)
+                    << t->gameObject().name() << " \"" << t->text() << "\"";
+            }
+            if (dynamic_cast<engine::Button*>(c) || dynamic_cast<engine::Slider*>(c) ||
+                dynamic_cast<engine::InputField*>(c)) {
+                auto* e = static_cast<engine::UiElement*>(c);
+                const engine::UiRect r = e->screenRect();
+                EXPECT_GE(r.x, -1.0f) << c->gameObject().name();
+                EXPECT_LE(r.x + r.w, w + 1.0f) << c->gameObject().name();
+                for (const engine::UiRect& o : controls) {
+                    const bool apart = r.x + r.w <= o.x + 1 || o.x + o.w <= r.x + 1 || r.y + r.h <= o.y + 1 ||
+                                       o.y + o.h <= r.y + 1;
+                    EXPECT_TRUE(apart) << c->gameObject().name() << " overlaps another control";
+                }
+                controls.push_back(r);
+            }
+        }
+        EXPECT_GT(controls.size(), 0u);
+        // A real picture: many colours, not mostly one.
+        std::vector<uint8_t> rgba;
+        int pw = 0, ph = 0;
+        ASSERT_TRUE(m_render->ReadPixels(rgba, pw, ph));
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 16)
+            colours.insert(uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2]);
+        EXPECT_GT(colours.size(), 150u);
+    }
+
+    game::testing::RecordingStore m_store;
+    std::unique_ptr<engine::Engine> m_engine;
+    engine::RenderSystem* m_render = nullptr;
+    game::MainMenuManager* m_menu = nullptr;
+    std::string m_shots;
+};
+
+TEST_P(MenuRender, EveryPageFitsTheScreenAndReads) {
+    PlayerPrefs::SetInt("TotalCash", 12450);
+    PlayerPrefs::SetInt("TotalJems", 7);
+    // The privacy notice sits over every page until it is accepted; it has pictures of its own.
+    PlayerPrefs::SetInt("PrivacyAccepted", 1);
+    auto& m = Start();
+    m.Name->TypeText("Viktor");
+    Frames(1);
+    CheckPage("name entry");
+    Shot("menu-0-name");
+    Press("NamePanel/Frame/Continue");
+    CheckPage("home");
+    Shot("menu-2-home");
+    PlayerPrefs::SetInt("LevelCompleted", 3);
+    PlayerPrefs::SetInt("Training", 1);
+    Press("HomePanel/Modes/Play");
+    CheckPage("mission list");
+    Shot("menu-3-missions");
+    Press("MissionPanel/Next");
+    Press("MissionPanel/Next");
+    CheckPage("a locked mission");
+    Shot("menu-3-locked");
+    Press("MissionPanel/Previous");
+    Press("MissionPanel/Previous");
+    Press("MissionPanel/Card/PlayButton");
+    Frames(10);
+    CheckPage("rifle 0");
+    Shot("menu-4-rifle0");
+    for (int i = 0; i < 5; ++i)
+        Press("ShopPanel/NextGun");
+    Press("ShopPanel/Scope/NextScope");
+    Press("ShopPanel/Scope/NextScope");
+    Frames(20);
+    CheckPage("rifle 5, locked, with an unbought scope");
+    Shot("menu-4-rifle5");
+    Press("ShopPanel/Back");
+    Press("MissionPanel/Settings");
+    CheckPage("settings");
+    Shot("menu-6-settings");
+    Press("SettingsPanel/Frame/Close");
+    Press("MissionPanel/Back");
+    m.BackButton();
+    Frames(1);
+    CheckPage("quit question");
+    Shot("menu-8-quit");
+}
+
+TEST_P(MenuRender, TheLoadingScreenFillsWhileTheSceneBuilds) {
+    auto& m = Start();
+    auto* loading = m_engine->GetSystem<engine::LocalLoadingScreen>();
+    ASSERT_NE(loading, nullptr);
+    std::vector<float> progress;
+    std::vector<float> filled; // share of the bar's row in the accent colour
+    bool shot = false;
+    loading->SetPresenter([&](float p) {
+        engine::UiDrawList list;
+        loading->AppendScreen(list, float(GetParam().w), float(GetParam().h), p);
+        ASSERT_TRUE(m_render->DrawOverlayFrame(list));
+        progress.push_back(p);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(m_render->ReadPixels(rgba, w, h));
+        // The bar's middle row, 28 % of the height up from the bottom.
+        const int row = int(float(h) * 0.28f) + 6;
+        int accent = 0;
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* px = &rgba[(size_t(row) * size_t(w) + size_t(x)) * 4];
+            if (px[0] > 200 && px[1] > 120 && px[1] < 190 && px[2] < 80) accent++;
+        }
+        filled.push_back(float(accent) / float(w));
+        if (!shot && p >= 0.55f) {
+            shot = true;
+            if (!m_shots.empty())
+                m_render->Capture(m_shots + "/loading" + GetParam().suffix + ".png", GetParam().shotFactor);
+        }
+    });
+    m.ModeTrainingBtn();
+    Frames(1);
+    m.GunsSelectBtn();
+    Frames(2);
+    EXPECT_EQ(m_engine->activeScene().name(), "Training");
+    ASSERT_GE(progress.size(), 6u) << "a frame before the build and one per stage";
+    RecordProperty("loading_frames", int(progress.size()));
+    EXPECT_FLOAT_EQ(progress.front(), 0.0f);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(filled.front(), 0.0f);
+    EXPECT_GT(filled.back(), 0.4f);
+    for (size_t i = 1; i < filled.size(); ++i)
+        EXPECT_GE(filled[i] + 0.002f, filled[i - 1]) << "the bar moves on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuRender,
+                         testing::Values(Size{1280, 720, "", 1.0f}, Size{2400, 1080, "-phone", 0.6f}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+} // namespace
