@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 
 namespace game {
@@ -21,8 +22,15 @@ Color Rgb(int r, int g, int b, float a = 1) {
 
 const Color kWhite{1, 1, 1, 1};
 
-void Register(const std::string& name, const Picture& p) {
-    TextureLibrary::Register(name, p.width(), p.height(), p.ToRgba(), false);
+/// Drawn the first time something shows it: a headless run never pays for the pictures.
+void Register(const std::string& name, std::function<Picture()> draw) {
+    TextureLibrary::RegisterDeferred(
+        name,
+        [draw = std::move(draw)] {
+            const Picture p = draw();
+            return TextureLibrary::Made{p.width(), p.height(), p.ToRgba()};
+        },
+        false);
 }
 
 /// A small repeatable hash of integers to 0..1, for windows and roof lines.
@@ -242,13 +250,13 @@ const std::vector<std::string>& MenuPictureNames() {
 }
 
 void RegisterMenuPictures() {
-    Register("menu_backdrop", Backdrop(false));
-    Register("menu_backdrop_dim", Backdrop(true));
+    Register("menu_backdrop", [] { return Backdrop(false); });
+    Register("menu_backdrop_dim", [] { return Backdrop(true); });
     for (int i = 0; i < 20; ++i)
-        Register("mission_" + std::to_string(i), MissionCard(i));
-    Register("frame_corners", FrameCorners());
+        Register("mission_" + std::to_string(i), [i] { return MissionCard(i); });
+    Register("frame_corners", [] { return FrameCorners(); });
     for (const char* icon : kIcons)
-        Register(icon, Icon(icon));
+        Register(icon, [icon] { return Icon(icon); });
 }
 
 } // namespace game

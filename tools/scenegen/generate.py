@@ -70,6 +70,8 @@ def play_scene(index, records, extra_roots=(), action_cam=False, player_pos=None
 
 
 VANTAGE = (0, 12, -40)
+# Where the player stands on the vantage roof: at its front parapet, so the street below shows.
+PERCH = (0, 12, -37.3)
 EYE_HEIGHT = 1.7  # the player's origin above its feet
 
 
@@ -77,7 +79,7 @@ def missions_root():
     root = Obj("Missions")
     for i in range(level.MISSIONS):
         m = root.child(f"Mission {i + 1}")
-        m.child("PlayerPos", pos=VANTAGE, rot=(0, 0, 0))
+        m.child("PlayerPos", pos=PERCH, rot=(0, 0, 0))
         m.child("Pedestrians", active=False)
         m.child("Targets", active=False)
     return root
@@ -140,34 +142,41 @@ def main():
         bake_navmesh(town.NAV_GEOMETRY, town.NAV_MESH)
         nav_roots = [navigation(town.NAV_MESH)]
     crowd = optional("crowd") if town else None
-    mission_tree = missions_root()
-    records = level.mission_records("Missions")
-    life = []
-    if crowd:
-        crowd.fill_missions(mission_tree)
-        for i, text in crowd.STATEMENTS.items():
-            records[i]["MissionStatement"] = text
-        life = crowd.crowd_roots()
-    missions = [mission_tree] + ground(None if town else VANTAGE) + town_roots + nav_roots + life
     special = optional("special")
-    if special:
-        missions += special.missions(mission_tree, "Player", EYE_HEIGHT)
+    story = optional("missions") if town else None
+    if story:
+        # The twenty missions come from their own table, built with the people, cars and special
+        # actors; each brings its own crowd.
+        mission_tree, records, vantage_roots = story.build_missions()
+        missions = [mission_tree] + ground(None) + town_roots + nav_roots + vantage_roots
+    else:
+        mission_tree = missions_root()
+        records = level.mission_records("Missions")
+        life = []
+        if crowd:
+            crowd.fill_missions(mission_tree)
+            for i, text in crowd.STATEMENTS.items():
+                records[i]["MissionStatement"] = text
+            life = crowd.crowd_roots()
+        missions = [mission_tree] + ground(None if town else VANTAGE) + town_roots + nav_roots + life
+        if special:
+            missions += special.missions(mission_tree, "Player", EYE_HEIGHT)
     write_scene(os.path.join(ASSETS, "scenes/missions.json"), play_scene(2, records, missions))
 
     endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else []) + nav_roots
     if crowd:
-        endless += crowd.crowd_roots() + crowd.endless_roots()
+        endless += crowd.crowd_roots() + (story.build_endless() if story else crowd.endless_roots())
     if special:
         endless += special.endless()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
-                play_scene(3, level.endless_records(), endless, player_pos=VANTAGE))
+                play_scene(3, level.endless_records(), endless, player_pos=PERCH))
 
     write_template(os.path.join(ASSETS, "templates/badge_popup.json"), hud.badge_popup())
     write_template(os.path.join(ASSETS, "templates/target_marker.json"), level.marker_template())
     people = optional("people")
     if people:
         write_json(os.path.join(ASSETS, "animations/people.json"), people.clips())
-    for mod in (optional("player"), ballistics, town, people, optional("cars"), crowd):
+    for mod in (optional("player"), ballistics, town, people, optional("cars"), crowd, story):
         if mod and hasattr(mod, "write_templates"):
             mod.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root))
     if special:
