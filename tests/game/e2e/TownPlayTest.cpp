@@ -1,6 +1,6 @@
 // The town played as a player would: the statement closed, a person aimed at through the view, the
-// fire button pressed; the bullet decides the mission. Missions 1-3 and the endless mode are won and
-// lost this way, and the getaway car runs its whole cycle in the missions scene.
+// fire button pressed; the bullet decides the mission. Missions 1, 2 and 6 and the endless mode are
+// won and lost this way, and the getaway car of mission 6 runs its whole cycle.
 #include "E2eHarness.h"
 
 using gametest::Session;
@@ -41,16 +41,16 @@ const std::string kM1 = "Missions/Mission 1/";
 
 TEST(TownPlay, ShootingTheTargetCompletesMissionOneWithItsSaves) {
     Session s = PlayChecked(Head("Kestrova 1", 0) + R"("duration": 14, "steps": [)" + kClose + "," +
-                            Shot(4, kM1 + "Targets/Courier", "Head") + R"(,
+                            Shot(4, kM1 + "Targets/Target 1") + R"(,
         {"at": 8, "read": ["LevelManager.totalKilled", "LevelManager.HeadSshots"], "as": "shot"},
         {"at": 8, "read": ["PedistrinSystem.Died", "PedistrinSystem.once", "PedistrinSystem.Run"],
-         "on": {"path": "Missions/Mission 1/Targets/Courier"}, "as": "courier"},
+         "on": {"path": "Missions/Mission 1/Targets/Target 1"}, "as": "courier"},
         {"at": 8, "read": ["PedistrinSystem.Run", "PedistrinSystem.m_Agent.speed"],
          "on": {"path": "Missions/Mission 1/Pedestrians/Walker 7"}, "as": "walker"},
         {"at": 13.5, "read": [)" + kPanels + R"(], "as": "end"}
     ], "read": ["CanvasControls.m_FailedReason.text"]})");
     EXPECT_EQ(s.At("readings>shot>LevelManager.totalKilled"), "1");
-    EXPECT_EQ(s.At("readings>shot>LevelManager.HeadSshots"), "1");
+    EXPECT_EQ(s.At("readings>shot>LevelManager.HeadSshots"), "0") << "a body shot";
     EXPECT_EQ(s.At("readings>courier>PedistrinSystem.Died"), "true");
     EXPECT_EQ(s.At("readings>courier>PedistrinSystem.once"), "true");
     // The first kill alarms every person of the mission: the crowd runs.
@@ -60,17 +60,17 @@ TEST(TownPlay, ShootingTheTargetCompletesMissionOneWithItsSaves) {
     EXPECT_EQ(s.At("readings>end>CanvasControls.m_Panels[2].active"), "false");
     EXPECT_EQ(s.At("prefs>Kills"), R"({"int":1})");
     EXPECT_EQ(s.At("prefs>TotalScores"), R"({"int":500})");
-    EXPECT_EQ(s.At("prefs>TotalCash"), R"({"int":600})");
-    EXPECT_EQ(s.At("prefs>HeadShot"), R"({"int":1})");
+    EXPECT_EQ(s.At("prefs>TotalCash"), R"({"int":500})");
+    EXPECT_EQ(s.At("prefs>HeadShot"), R"({"int":0})");
     EXPECT_EQ(s.At("prefs>LevelCompleted"), R"({"int":1})");
     EXPECT_EQ(s.At("end>CanvasControls.m_FailedReason.text"), Q(""));
 }
 
 TEST(TownPlay, ShootingAPasserByFailsTheMission) {
     Session s = PlayChecked(Head("Kestrova 1", 0) + R"("duration": 14, "steps": [)" + kClose + "," +
-                            Shot(4, kM1 + "Pedestrians/Walker 20") + R"(,
+                            Shot(4, kM1 + "Pedestrians/Walker 8") + R"(,
         {"at": 8, "read": ["PedistrinSystem.Died", "PedistrinSystem.enabled"],
-         "on": {"path": "Missions/Mission 1/Pedestrians/Walker 20"}, "as": "walker"},
+         "on": {"path": "Missions/Mission 1/Pedestrians/Walker 8"}, "as": "walker"},
         {"at": 13.5, "read": [)" + kPanels + R"(], "as": "end"}
     ], "read": ["CanvasControls.m_FailedReason.text", "LevelManager.totalKilled"]})");
     EXPECT_EQ(s.At("readings>walker>PedistrinSystem.Died"), "true");
@@ -84,8 +84,8 @@ TEST(TownPlay, ShootingAPasserByFailsTheMission) {
 namespace {
 
 const std::string kM2 = "Missions/Mission 2/Targets/";
-const std::string kM3 = "Missions/Mission 3/Targets/";
-const std::string kCar = kM3 + "Getaway Car";
+const std::string kM6 = "Missions/Mission 6/Targets/";
+const std::string kCar = kM6 + "Getaway Car";
 
 std::string Reads(double at, const std::string& label, const std::string& paths, const std::string& on = "") {
     return R"({"at": )" + std::to_string(at) + R"(, "read": [)" + paths + R"(], "as": ")" + label + "\"" +
@@ -96,7 +96,7 @@ std::string Reads(double at, const std::string& label, const std::string& paths,
 
 TEST(TownPlay, MissionTwoIsWonByTheShotAndLostWhenTheInformantReachesTheBank) {
     Session won = PlayChecked(Head("Kestrova 1", 1) + R"("duration": 16, "steps": [)" + kClose + "," +
-                              Shot(6, kM2 + "Informant") + "," + Reads(15.8, "end", kPanels) + "]}");
+                              Shot(6, kM2 + "Target 1") + "," + Reads(15.8, "end", kPanels) + "]}");
     EXPECT_EQ(won.At("readings>end>CanvasControls.m_Panels[3].active"), "true");
     EXPECT_EQ(won.At("prefs>LevelCompleted"), R"({"int":2})");
 
@@ -108,18 +108,18 @@ TEST(TownPlay, MissionTwoIsWonByTheShotAndLostWhenTheInformantReachesTheBank) {
     EXPECT_LT(e2e::Number(lost, "end>LevelManager.totalTimer"), 60) << "he got away before the countdown ran out";
 }
 
-TEST(TownPlay, MissionThreeIsWonByShootingBothDealers) {
-    Session s = PlayChecked(Head("Kestrova 1", 2) + R"("duration": 22, "steps": [)" + kClose + "," +
-                            Shot(4, kM3 + "Dealer") + "," + Shot(8, kM3 + "Partner") + "," +
-                            Reads(16, "car", R"("CarScript.m_agent.isStopped")", kCar) + "," +
-                            Reads(16, "wheel", R"("RotateObj.enabled")", kCar + "/WheelFrontLeft") + "," +
-                            Reads(21.8, "end", kPanels) + R"(], "read": ["LevelManager.totalKilled"]})");
-    EXPECT_EQ(s.At("end>LevelManager.totalKilled"), "2");
-    // His partner died on foot: the car halted with its wheels.
+TEST(TownPlay, MissionSixIsWonByShootingThePassengerOnFoot) {
+    Session s = PlayChecked(Head("Kestrova 1", 5) + R"("duration": 16, "steps": [)" + kClose + "," +
+                            Shot(4, kM6 + "Target 1") + "," +
+                            Reads(10, "car", R"("CarScript.m_agent.isStopped")", kCar) + "," +
+                            Reads(10, "wheel", R"("RotateObj.enabled")", kCar + "/WheelFrontLeft") + "," +
+                            Reads(15.8, "end", kPanels) + R"(], "read": ["LevelManager.totalKilled"]})");
+    EXPECT_EQ(s.At("end>LevelManager.totalKilled"), "1");
+    // The passenger died on foot: the car halted with its wheels.
     EXPECT_EQ(s.At("readings>car>CarScript.m_agent.isStopped"), "true");
     EXPECT_EQ(s.At("readings>wheel>RotateObj.enabled"), "false");
     EXPECT_EQ(s.At("readings>end>CanvasControls.m_Panels[3].active"), "true");
-    EXPECT_EQ(s.At("prefs>LevelCompleted"), R"({"int":3})");
+    EXPECT_EQ(s.At("prefs>LevelCompleted"), R"({"int":6})");
 }
 
 TEST(TownPlay, TheGetawayCarRunsItsWholeCycle) {
@@ -130,8 +130,8 @@ TEST(TownPlay, TheGetawayCarRunsItsWholeCycle) {
     std::string steps = kClose;
     const int kReads = 50;
     for (int i = 0; i < kReads; ++i)
-        steps += "," + Reads(10 + i * 0.5, "c" + std::to_string(i), car);
-    Session s = e2e::Play(Head("Kestrova 1", 2, 20) + R"("duration": 44, "steps": [)" + steps + "," +
+        steps += "," + Reads(5 + i * 0.5, "c" + std::to_string(i), car);
+    Session s = e2e::Play(Head("Kestrova 1", 5, 20) + R"("duration": 44, "steps": [)" + steps + "," +
                           Reads(43.8, "end", kPanels) + R"(], "read": ["CanvasControls.m_FailedReason.text"]})");
     ASSERT_EQ(s.code, 0) << s.error;
     auto at = [&](int i, const char* field) { return s.At("readings>c" + std::to_string(i) + ">CarScript." + field); };
@@ -143,14 +143,14 @@ TEST(TownPlay, TheGetawayCarRunsItsWholeCycle) {
     ASSERT_GT(pickup, 0) << "it reached its pickup point";
     EXPECT_EQ(at(pickup - 1, "m_agent.isStopped"), "false") << "driving before it";
     // At the pickup point: stopped, waiting, its person called over (walking to him).
-    EXPECT_EQ(at(pickup, "currentpos"), "2");
+    EXPECT_EQ(at(pickup, "currentpos"), "1");
     EXPECT_EQ(at(pickup, "m_agent.isStopped"), "true");
     EXPECT_EQ(at(pickup, "KeyObject.OutSources"), "true");
     ASSERT_GT(boarded, pickup) << "he boarded";
     // He boarded (and is gone): the car drives on, and setting off for its last point fails.
     EXPECT_EQ(at(boarded, "Died"), "false");
     EXPECT_EQ(at(boarded, "m_agent.isStopped"), "false");
-    EXPECT_EQ(at(boarded, "currentpos"), "3");
+    EXPECT_EQ(at(boarded, "currentpos"), "2");
     EXPECT_EQ(s.At("end>CanvasControls.m_FailedReason.text"), Q("You have Missed the Target he is long gone"));
     EXPECT_EQ(s.At("readings>end>CanvasControls.m_Panels[2].active"), "true");
 }
@@ -163,11 +163,14 @@ TEST(TownPlay, ShootingTheCarToPiecesCountsOnlyOnceHeIsAboard) {
         const char* reason;
     };
     for (const Case& c : {Case{"before boarding", 10, 0, "You hit the Target before sitting in the car"},
-                          Case{"after boarding", 28, 1, ""}}) {
+                          Case{"after boarding", 21, 1, ""}}) {
         SCOPED_TRACE(c.name);
         const double t = c.first;
-        Session s = PlayChecked(Head("Kestrova 1", 2, 30) + R"("duration": )" + std::to_string(t + 5.5) +
-                                R"(, "steps": [)" + kClose + "," + Shot(t, kCar, "Hull") + "," +
+        Session s = PlayChecked(Head("Kestrova 1", 5, 30) + R"("duration": )" + std::to_string(t + 5.5) +
+                                // Bullet time off, so the three shots follow each other on the HUD.
+                                R"(, "steps": [)" + kClose +
+                                R"(, {"at": 2, "set": "LevelManager.ActionCamera.active", "value": false},)" +
+                                Shot(t, kCar, "Hull") + "," +
                                 Shot(t + 1.6, kCar, "Hull") + "," + Shot(t + 3.2, kCar, "Hull") + "," +
                                 Reads(t + 4, "car", R"("DamageManager.hp", "CarScript.Explostion.active",
                                       "CarScript.m_agent.isStopped")", kCar) +
