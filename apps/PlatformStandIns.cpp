@@ -66,36 +66,44 @@ void InstallOnlineAndSharing(engine::Engine& engine) {
     engine.AddSystem<StandInOverlay>(online, share);
 }
 
-void ApplyOnlineAndSharingOptions(engine::ScenarioRunner& runner) {
-    engine::Engine& e = engine::Engine::Current();
-    const engine::Value& services = runner.services();
-    if (auto* online = e.GetSystem<engine::LocalOnlineServices>()) {
-        const std::string mode = TextOption(services, "online");
-        if (mode == "signed_in" || mode.empty())
-            online->SetSignInMode(engine::LocalOnlineServices::SignInMode::Accepts);
-        else if (mode == "signed_out")
-            online->SetSignInMode(engine::LocalOnlineServices::SignInMode::Declines);
-        else if (mode == "failing")
-            online->SetSignInMode(engine::LocalOnlineServices::SignInMode::Failing);
-        else
-            engine::Log::Error("services.online: expected \"signed_in\", \"signed_out\" or \"failing\", not \"" + mode + "\"");
-        online->SetPlayer(TextOption(services, "player_id"), TextOption(services, "player_name"));
-        if (const engine::Value* board = Option(services, "leaderboard");
-            board && board->GetKind() == engine::Value::Kind::List) {
-            for (const engine::Value& row : board->AsList()) {
-                const engine::Value* score = Option(row, "score");
-                const std::string id = TextOption(row, "board"), player = TextOption(row, "player");
-                if (id.empty() || player.empty() || !score || score->GetKind() != engine::Value::Kind::Int) {
-                    engine::Log::Error("services.leaderboard: each row needs \"board\", \"player\" and an integer \"score\"");
-                    continue;
-                }
-                online->SeedScore(id, player, TextOption(row, "name"), score->AsInt());
-            }
-        }
+void DeclareOnlineAndSharingKeys(engine::ScenarioRunner& runner) {
+    using Section = engine::ScenarioRunner::Section;
+    auto online = [] { return engine::Engine::Current().GetSystem<engine::LocalOnlineServices>(); };
+    runner.DeclareKey(Section::Services, "online", [online](const engine::Value& v, std::string& error) {
+        using Mode = engine::LocalOnlineServices::SignInMode;
+        const std::string mode = v.GetKind() == engine::Value::Kind::Text ? v.AsText() : std::string();
+        Mode m;
+        if (mode == "signed_in") m = Mode::Accepts;
+        else if (mode == "signed_out") m = Mode::Declines;
+        else if (mode == "failing") m = Mode::Failing;
+        else return error = "expected \"signed_in\", \"signed_out\" or \"failing\"", false;
+        if (auto* o = online()) o->SetSignInMode(m);
+        return true;
+    });
+    for (const char* key : {"player_id", "player_name"}) {
+        const bool id = std::string(key) == "player_id";
+        runner.DeclareKey(Section::Services, key, [online, id](const engine::Value& v, std::string& error) {
+            if (v.GetKind() != engine::Value::Kind::Text || v.AsText().empty()) return error = "expected a text", false;
+            if (auto* o = online()) o->SetPlayer(id ? v.AsText() : std::string(), id ? std::string() : v.AsText());
+            return true;
+        });
     }
-    if (auto* share = e.GetSystem<engine::LocalSharing>())
-        if (const engine::Value* v = Option(services, "share_seconds"); v && v->IsNumber())
-            share->SetChooserSeconds(v->AsNumber());
+    runner.DeclareKey(Section::Services, "leaderboard", [online](const engine::Value& v, std::string& error) {
+        if (v.GetKind() != engine::Value::Kind::List) return error = "expected a list of scores", false;
+        for (const engine::Value& row : v.AsList()) {
+            const engine::Value* score = Option(row, "score");
+            const std::string id = TextOption(row, "board"), player = TextOption(row, "player");
+            if (id.empty() || player.empty() || !score || score->GetKind() != engine::Value::Kind::Int)
+                return error = "each score needs \"board\", \"player\" and an integer \"score\"", false;
+            if (auto* o = online()) o->SeedScore(id, player, TextOption(row, "name"), score->AsInt());
+        }
+        return true;
+    });
+    runner.DeclareKey(Section::Services, "share_seconds", [](const engine::Value& v, std::string& error) {
+        if (!v.IsNumber() || !(v.AsNumber() >= 0)) return error = "expected a number of seconds >= 0", false;
+        if (auto* share = engine::Engine::Current().GetSystem<engine::LocalSharing>()) share->SetChooserSeconds(v.AsNumber());
+        return true;
+    });
 }
 
 } // namespace sniper

@@ -12,11 +12,11 @@ namespace sniper {
 /// lets a tap close the services' screens.
 void InstallOnlineAndSharing(engine::Engine& engine);
 
-/// The session-start hook that applies a scenario's `services` keys of these stand-ins:
+/// Declares the scenario `services` keys of these stand-ins:
 /// "online" ("signed_in": the player accepts the sign-in, "signed_out": declines it, "failing":
 /// the services cannot be reached), "player_id", "player_name", "leaderboard" (other players'
 /// scores: [{"board", "player", "name", "score"}]), "share_seconds" (how long the share chooser
 /// keeps the focus).
-void ApplyOnlineAndSharingOptions(engine::ScenarioRunner& runner);
+void DeclareOnlineAndSharingKeys(engine::ScenarioRunner& runner);
 
 } // namespace sniper
