@@ -2,6 +2,7 @@
 
 #include "AdvertOverlay.h"
 #include "GameAim.h"
+#include "PlatformStandIns.h"
 
 #include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -279,6 +280,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     loading.SetBackdrop("menu_backdrop_dim");
     engine.ProvideService<engine::LoadingScreen>(loading);
     engine.AddSystem<LoadingOverlay>(loading);
+    InstallOnlineAndSharing(engine);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
     render.SetDrawEveryFrame(window || options.drawEveryFrame);
     if (auto* ui = engine.GetSystem<engine::UiSystem>())
@@ -369,6 +371,7 @@ void WireScenarioVerbs(engine::ScenarioRunner& runner) {
     RegisterAimVerb(runner);
     DeclareDeviceKeys(runner);
     DeclareAdvertisingKeys(runner);
+    DeclareOnlineAndSharingKeys(runner);
 }
 
 } // namespace sniper
