@@ -1,4 +1,5 @@
 #include "GameServices.h"
+#include "StoreNoticeOverlay.h"
 
 #include "GameAim.h"
 
@@ -315,6 +316,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
     engine.ProvideService<engine::Advertising>(ads);
     engine.AddSystem<AdvertOverlay>(ads);
+    engine.AddSystem<StoreNoticeOverlay>();
     auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
     loading.SetBackdrop("menu_backdrop_dim");
     engine::LoadingScreen::Install(&loading);
