@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string error;
     std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open(path, "PlayerPrefs", error);
-    if (!store) std::abort(); // a writable folder always ends with a usable store
+    if (!store) { // a writable folder always ends with a usable store
+        std::fprintf(stderr, "store not opened: %s\n", error.c_str());
+        std::abort();
+    }
     for (const engine::StoredEntry& e : store->All())
         (void)store->GetString(e.key);
     if (!store->SetInt("TotalCash", 1234) || store->GetInt("TotalCash") != 1234) std::abort();
