@@ -84,7 +84,7 @@ def getaway_car(parent, name, style, colour, pos, rot, route, stop_index, target
     if target_path:
         fields.update(Target=target_path, KeyObject=target_path)
     root.comp("CarScript", **fields)
-    root.comp("DamageManager", hp=30, DeathTime=20)
+    root.comp("DamageManager", hp=20, DeathTime=20)
     root.comp("AudioSource", clip="CarEngine", loop=True, playOnAwake=True, spatialBlend=1.0,
               minDistance=4.0, maxDistance=120.0, volume=0.6)
     return root

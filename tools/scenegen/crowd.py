@@ -13,15 +13,18 @@ PERSON_Y = 0.07
 ROAD_Y = 0.02
 
 # Sidewalk loops: (x index from, x index to, z index from, z index to, inset offset, clockwise).
+# Few of them share the sidewalks nearest the vantage, so no stretch gets so crowded that people
+# cannot pass each other.
 SIDEWALK_LOOPS = [
-    (1, 2, 0, 1, 0.0, False), (2, 3, 0, 1, 0.0, True), (1, 2, 0, 1, 0.8, True), (2, 3, 0, 1, -0.8, False),
-    (1, 3, 0, 1, 0.5, False), (1, 3, 0, 1, -0.5, True), (0, 2, 0, 1, 0.0, True), (2, 4, 0, 1, 0.0, False),
-    (0, 1, 0, 1, 0.4, False), (3, 4, 0, 1, -0.4, True), (1, 2, 1, 2, 0.0, False), (2, 3, 1, 2, 0.0, True),
-    (1, 2, 0, 2, 0.6, True), (2, 3, 0, 2, -0.6, False), (1, 3, 1, 2, 0.3, True), (0, 4, 0, 1, -0.3, False),
-    (1, 2, 2, 3, 0.0, True), (2, 3, 2, 3, 0.0, False), (1, 3, 0, 3, 0.2, False), (0, 2, 1, 2, 0.0, False),
+    (1, 2, 0, 1, 0.0, False), (2, 3, 0, 1, 0.0, True), (1, 3, 0, 1, 0.6, True), (0, 1, 0, 1, 0.0, False),
+    (3, 4, 0, 1, 0.0, True), (1, 2, 1, 2, 0.0, True), (2, 3, 1, 2, 0.0, False), (0, 1, 1, 2, 0.0, True),
+    (3, 4, 1, 2, 0.0, False), (1, 3, 1, 2, 0.6, False), (1, 2, 2, 3, 0.0, False), (2, 3, 2, 3, 0.0, True),
+    (0, 2, 2, 3, 0.5, True), (2, 4, 2, 3, 0.5, False), (1, 2, 3, 4, 0.0, True), (2, 3, 3, 4, 0.0, False),
+    (0, 1, 3, 4, 0.0, False), (3, 4, 3, 4, 0.0, True), (1, 3, 2, 4, -0.5, False), (0, 4, 1, 3, -0.6, True),
 ]
 # Out and back along the sidewalk between the town and the vantage (z of the line, x from, x to).
-FRONT_LINES = [(ZS[0] - WALK_LINE - 0.6, -88.0, 88.0), (ZS[0] - WALK_LINE + 0.6, 88.0, -88.0)]
+# They keep to its outer half; the mission targets there walk the kerb side.
+FRONT_LINES = [(ZS[0] - WALK_LINE - 1.0, -88.0, 88.0), (ZS[0] - WALK_LINE - 0.4, 88.0, -88.0)]
 # Traffic loops on the roads, driven counter-clockwise seen from above so the right lane is outside.
 ROAD_LOOPS = [(1, 3, 0, 1), (0, 2, 0, 2), (2, 4, 0, 2), (1, 3, 0, 3), (0, 4, 0, 1), (1, 2, 0, 4)]
 
@@ -42,7 +45,9 @@ def _points(route, corners, y, step=14.0):
 def sidewalk_routes(parent):
     routes = parent.child("Sidewalk Routes")
     for k, (a, b, c, d, off, cw) in enumerate(SIDEWALK_LOOPS):
-        inset = WALK_LINE + off
+        # Each loop keeps to its own line across the sidewalk, so people going opposite ways meet
+        # side by side rather than head on.
+        inset = WALK_LINE + max(-0.9, min(0.9, off + ((k % 5) - 2) * 0.3))
         x0, x1, z0, z1 = XS[a] + inset, XS[b] - inset, ZS[c] + inset, ZS[d] - inset
         corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
         if cw:
@@ -110,9 +115,11 @@ def fill_missions(missions):
     m2 = missions.find("Mission 2")
     targets = m2.find("Targets")
     marks = m2.child("Route Points")
-    route = _route(marks, "Informant", [(-30, far), (-10, far), (10, far), (26, far)])
-    people.person(targets, "Informant", people.LOOK_BY_KEY["banker"], pos=(-34, PERSON_Y, far),
-                  person_type="Target", route=route, walk=True, escape=3)
+    # In a target-based mission a target stands still at the point he reaches after his first wait,
+    # so the bank's door is the point after his start.
+    route = _route(marks, "Informant", [(-8, front + 0.8), (20, front + 0.8)])
+    people.person(targets, "Informant", people.LOOK_BY_KEY["banker"], pos=(-12, PERSON_Y, front + 0.8),
+                  person_type="Target", route=route, walk=True, escape=1)
 
     m3 = missions.find("Mission 3")
     targets = m3.find("Targets")
@@ -134,14 +141,13 @@ def endless_roots():
     root = Obj("Runners")
     starts = root.child("Starts")
     goals = root.child("Escapes")
-    pairs = [((-60, ZS[0] - WALK_LINE), (60, ZS[0] - WALK_LINE)), ((60, ZS[0] + WALK_LINE), (-60, ZS[0] + WALK_LINE)),
-             ((XS[2] - WALK_LINE, 70), (XS[2] - WALK_LINE, -6.5))]
+    pairs = [((-60, ZS[0] - WALK_LINE), (60, ZS[0] - WALK_LINE)), ((60, ZS[0] + WALK_LINE), (-60, ZS[0] + WALK_LINE))]
     for k, ((sx, sz), (gx, gz)) in enumerate(pairs):
         starts.child(f"Start {k}", pos=(sx, PERSON_Y, sz))
         goals.child(f"Escape {k}", pos=(gx, PERSON_Y, gz))
     root.comp("SpawnTarget", InstPos=[f"Runners/Starts/Start {k}" for k in range(len(pairs))],
               InstanceObject=template_ref(RUNNER_TEMPLATE),
-              TargetPos=[f"Runners/Escapes/Escape {k}" for k in range(len(pairs))], TimerInterval=14)
+              TargetPos=[f"Runners/Escapes/Escape {k}" for k in range(len(pairs))], TimerInterval=12)
     return [root]
 
 

@@ -70,6 +70,8 @@ def play_scene(index, records, extra_roots=(), action_cam=False, player_pos=None
 
 
 VANTAGE = (0, 12, -40)
+# Where the player stands on the vantage roof: at its front parapet, so the street below shows.
+PERCH = (0, 12, -37.3)
 EYE_HEIGHT = 1.7  # the player's origin above its feet
 
 
@@ -77,7 +79,7 @@ def missions_root():
     root = Obj("Missions")
     for i in range(level.MISSIONS):
         m = root.child(f"Mission {i + 1}")
-        m.child("PlayerPos", pos=VANTAGE, rot=(0, 0, 0))
+        m.child("PlayerPos", pos=PERCH, rot=(0, 0, 0))
         m.child("Pedestrians", active=False)
         m.child("Targets", active=False)
     return root
@@ -160,7 +162,7 @@ def main():
     if special:
         endless += special.endless()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
-                play_scene(3, level.endless_records(), endless, player_pos=VANTAGE))
+                play_scene(3, level.endless_records(), endless, player_pos=PERCH))
 
     write_template(os.path.join(ASSETS, "templates/badge_popup.json"), hud.badge_popup())
     write_template(os.path.join(ASSETS, "templates/target_marker.json"), level.marker_template())

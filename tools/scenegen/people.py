@@ -136,9 +136,11 @@ def person(parent, name, look, pos=(0, 0, 0), person_type="Normal", route=(), wa
         root.comp("PersonSounds", Person=me, Source=me, StepLength=round(0.6 * h, 3))
     zone = dict(ParticleHit=template_ref(BLOOD_TEMPLATE), ParticleLifeTime=2.0, RootObject=me)
     # A "Head" body zone counts head shots.
-    bones["head"].comp("SphereCollider", center=[0, 0.17, 0.01], radius=0.13)
+    # The zones reach over the bones' pivots, so a shot at a bone's origin lands on it.
+    bones["head"].comp("SphereCollider", center=[0, 0.13, 0.01], radius=0.15)
     bones["head"].comp("Hit_Body", Suffix=2, DamageMult=3.0, Sounds=["HeadHit"], **zone)
-    bones["spine"].comp("BoxCollider", center=[0, torso * 0.5, 0], size=[round(0.4 * w, 3), torso, round(0.26 * w, 3)])
+    bones["spine"].comp("BoxCollider", center=[0, round(torso * 0.5 - 0.03, 3), 0],
+                             size=[round(0.4 * w, 3), round(torso + 0.06, 3), round(0.26 * w, 3)])
     bones["spine"].comp("Hit_Body", Suffix=0, DamageMult=1.0, Sounds=["BodyHit0", "BodyHit1"], **zone)
     bones["hips"].comp("BoxCollider", center=[0, -0.05, 0], size=[round(0.36 * w, 3), 0.3, round(0.24 * w, 3)])
     bones["hips"].comp("Hit_Body", Suffix=0, DamageMult=1.0, Sounds=["BodyHit0", "BodyHit1"], **zone)

@@ -132,11 +132,11 @@ def build_town(vantage, eye=1.7, seed=11, nav=None):
         for k in range(8):
             x = span_x[0] + 12 + k * (length_x - 24) / 7
             side = 1 if k % 2 else -1
-            zz = z + side * (ROAD_W / 2 + WALK_W - 0.8)
+            zz = z + side * (HALF_ROAD + 0.4)  # at the kerb, leaving the walkway clear
             road = round(x / BLOCK) * BLOCK
             if abs(x - road) < KERB + 1.5:  # keep the road and its crossings clear
                 x = road + (KERB + 1.5 if x >= road else -(KERB + 1.5))
-            nav["boxes"].append({"area": "None", "min": [x - 0.3, 0, zz - 0.3], "max": [x + 0.3, 3, zz + 0.3]})
+            nav["boxes"].append({"area": "None", "min": [x - 0.18, 0, zz - 0.18], "max": [x + 0.18, 3, zz + 0.18]})
             if (i + k) % 3:
                 t = green.child(f"Tree {i}-{k}", tag="scene", pos=(x, 0, zz), rot=(0, rnd.uniform(0, 360), 0))
                 t.comp("MeshFilter", mesh=f"tree_{rnd.randint(0, 2)}")

@@ -7,17 +7,17 @@
 namespace audiotest {
 
 inline void AddTestClips(engine::AudioClipLibrary& library) {
-    struct Spec {
+    struct TestClip {
         const char* name;
         float seconds, hz;
         bool loop;
     };
-    const Spec specs[] = {{"RifleShot0", 1.2f, 120, false}, {"RifleShot3", 1.5f, 100, false},
+    const TestClip clips[] = {{"RifleShot0", 1.2f, 120, false}, {"RifleShot3", 1.5f, 100, false},
                           {"BoltStart", 0.3f, 900, false},  {"BoltEnd", 0.25f, 1100, false},
                           {"HeadHit", 0.3f, 300, false},    {"Explosion", 2.0f, 60, false},
                           {"UiClick", 0.06f, 2000, false},  {"AmbientTown", 4.0f, 200, true}};
     uint32_t seed = 1;
-    for (const Spec& s : specs) {
+    for (const TestClip& s : clips) {
         engine::AudioSynth synth(22050, s.seconds, seed++);
         synth.AddTone(0.0f, s.seconds, 0.8f, {0.002f, s.loop ? 1000.0f : s.seconds / 3}, s.hz, s.hz);
         if (s.loop) synth.MakeLoop(0.5f);

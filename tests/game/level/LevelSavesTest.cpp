@@ -191,7 +191,10 @@ TEST(LevelSaves, CountdownDisplayAndTicks) {
     RunTable({
         {"shown at once, 1 after T-1 s, ticks counted",
          S("Kestrova 1", R"("CurrentLevel": 1)",
-           R"({"at": 1.5, "call": "LevelManager.CrossMissionStatementPanel"},
+           // The informant of this mission would get away before the countdown ends: he stays.
+           R"({"at": 0, "set": "PedistrinSystem.FailIfReachedEnable", "value": false,
+               "on": {"path": "Missions/Mission 2/Targets/Informant"}},
+              {"at": 1.5, "call": "LevelManager.CrossMissionStatementPanel"},
               {"at": 1.55, "read": ["CanvasControls.m_Minutes.text", "CanvasControls.m_Seconds.text", "CanvasControls.m_Panels[5].active"], "as": "start"},
               {"at": 60.55, "read": ["CanvasControls.m_Minutes.text", "CanvasControls.m_Seconds.text"], "as": "last"})",
            61, R"(["LevelManager.totalTimer"])"),
