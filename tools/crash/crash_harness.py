@@ -125,8 +125,13 @@ def check_store(folder, before):
         "TotalCash": MISSION_CASH * missions + TRAINING_CASH * trainings + sum(BADGE_CASH[b] for b in badges),
         "TotalJems": 2 * lc + sum(BADGE_GEMS[b] for b in badges),
         "LevelCompleted": min(missions, 20),
-        "Training": 1 if trainings > 0 else 0,
     }
+    # The range's completion ("Training" with its badge) is saved at the fifth kill, its panel 3 s
+    # later: two events, so a kill between them leaves "Training" 1 with no training panel yet.
+    if trainings > 0 and trained != 1:
+        problems.append("Training is %d after %d training panels" % (trained, trainings))
+    if trained not in (0, 1):
+        problems.append("Training out of range: %r" % trained)
     for key, want in expect.items():
         if g(key) != want:
             problems.append("%s is %d, whole events give %d (missions %d, trainings %d)" %
