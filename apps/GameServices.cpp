@@ -3,6 +3,7 @@
 #include "AdvertOverlay.h"
 #include "GameAim.h"
 #include "PlatformStandIns.h"
+#include "StoreNoticeOverlay.h"
 
 #include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -276,6 +277,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
                                                                     : engine::AudioSystem::Output::Silent)
                                 .clips());
     InstallAdvertising(engine);
+    engine.AddSystem<StoreNoticeOverlay>();
     auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
     loading.SetBackdrop("menu_backdrop_dim");
     engine.ProvideService<engine::LoadingScreen>(loading);
