@@ -22,7 +22,7 @@ ARMED_CONTROLLER_FILE = "animations/armed_person.json"
 CHOOSING_MISSION = 3
 TOWN_CENTRE = (0.0, 0.0, 80.0)
 # (x, eye height, z) of each vantage point; the roof under it is EYE below.
-VANTAGES = [(0.0, 12.0, -40.0), (-32.0, 16.0, -38.0), (32.0, 16.0, -38.0), (0.0, 24.0, -66.0)]
+VANTAGES = [(0.0, 12.0, -37.3), (-32.0, 16.0, -38.0), (32.0, 16.0, -38.0), (0.0, 24.0, -66.0)]
 PERCH_SIZE = 12.0
 
 

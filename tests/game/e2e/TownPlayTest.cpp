@@ -84,6 +84,8 @@ TEST(TownPlay, ShootingAPasserByFailsTheMission) {
 namespace {
 
 const std::string kM2 = "Missions/Mission 2/Targets/";
+// Mission 3 puts the player on one of four rooftops at random; these sessions take the first.
+const std::string kFirstRoof = R"({"at": 1.0, "call": "PlayerPositioner.ApplyEffect", "args": [0]})";
 const std::string kM3 = "Missions/Mission 3/Targets/";
 const std::string kCar = kM3 + "Getaway Car";
 
@@ -109,7 +111,7 @@ TEST(TownPlay, MissionTwoIsWonByTheShotAndLostWhenTheInformantReachesTheBank) {
 }
 
 TEST(TownPlay, MissionThreeIsWonByShootingBothDealers) {
-    Session s = PlayChecked(Head("Kestrova 1", 2) + R"("duration": 22, "steps": [)" + kClose + "," +
+    Session s = PlayChecked(Head("Kestrova 1", 2) + R"("duration": 22, "steps": [)" + kFirstRoof + "," + kClose + "," +
                             Shot(4, kM3 + "Dealer") + "," + Shot(8, kM3 + "Partner") + "," +
                             Reads(16, "car", R"("CarScript.m_agent.isStopped")", kCar) + "," +
                             Reads(16, "wheel", R"("RotateObj.enabled")", kCar + "/WheelFrontLeft") + "," +
@@ -167,7 +169,7 @@ TEST(TownPlay, ShootingTheCarToPiecesCountsOnlyOnceHeIsAboard) {
         SCOPED_TRACE(c.name);
         const double t = c.first;
         Session s = PlayChecked(Head("Kestrova 1", 2, 30) + R"("duration": )" + std::to_string(t + 5.5) +
-                                R"(, "steps": [)" + kClose + "," + Shot(t, kCar, "Hull") + "," +
+                                R"(, "steps": [)" + kFirstRoof + "," + kClose + "," + Shot(t, kCar, "Hull") + "," +
                                 Shot(t + 1.6, kCar, "Hull") + "," + Shot(t + 3.2, kCar, "Hull") + "," +
                                 Reads(t + 4, "car", R"("DamageManager.hp", "CarScript.Explostion.active",
                                       "CarScript.m_agent.isStopped")", kCar) +
@@ -183,8 +185,10 @@ TEST(TownPlay, ShootingTheCarToPiecesCountsOnlyOnceHeIsAboard) {
 TEST(TownPlay, EndlessPaysEachKillAndEndsAtTheThirdEscape) {
     const std::string runner = "Runner(Clone)";
     Session s = PlayChecked(Head("ENDLESS", 0, 20) + R"("duration": 70, "steps": [)" + kClose + "," +
-                            R"({"at": 20, "aim": {"type": "PedistrinSystem", "where": {"Run": true}}, "part": "Spine"},
-                               {"at": 20, "press": "CanvasControls.m_shootButton"},)" +
+                            // A runner of the first wave, on his way along the sidewalk below.
+                            R"({"at": 18, "aim": {"type": "PedistrinSystem",
+                                "where": {"Run": true, "m_postions[0]": "Runners/Escapes/Escape 0"}}, "part": "Spine"},
+                               {"at": 18, "press": "CanvasControls.m_shootButton"},)" +
                             Reads(26, "kill", R"("LevelManager.totalKilled", "LevelManager.MissedCounter")") + "," +
                             Reads(69.8, "end", kPanels) +
                             R"(], "read": ["LevelManager.MissedCounter", "CanvasControls.m_FailedReason.text"]})");
