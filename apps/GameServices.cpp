@@ -16,9 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
-#include "engine/nav/NavModule.h"
 #include "engine/nav/NavMeshData.h"
-#include "game/content/PersonArt.h"
+#include "engine/nav/NavModule.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -34,6 +33,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/PersonArt.h"
 #include "game/content/ProceduralArt.h"
 #include "game/content/StockClips.h"
 
@@ -309,8 +309,10 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<engine::NavigationSystem>();
     engine::NavMeshData::SetAssetFolder(options.assetFolder);
     engine.AddSystem<engine::AnimationSystem>();
-    game::StockClips::AddTo(engine.AddSystem<engine::AudioSystem>(options.sound ? engine::AudioSystem::Output::Device
-                                                                                 : engine::AudioSystem::Output::Silent)
+    game::StockClips::AddTo(engine
+                                .AddSystem<engine::AudioSystem>(options.sound
+                                                                    ? engine::AudioSystem::Output::Device
+                                                                    : engine::AudioSystem::Output::Silent)
                                 .clips());
     auto& ads = engine.AddSystem<engine::LocalAdvertising>();
     engine.ProvideService<engine::Advertising>(ads);
@@ -328,7 +330,8 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     if (render.hasContext() && (window || options.drawEveryFrame))
         loading.SetPresenter([&render, &loading](float progress) {
             engine::UiDrawList list;
-            loading.AppendScreen(list, float(engine::Screen::width()), float(engine::Screen::height()), progress);
+            loading.AppendScreen(list, float(engine::Screen::width()), float(engine::Screen::height()),
+                                 progress);
             render.DrawOverlayFrame(list);
         });
 }

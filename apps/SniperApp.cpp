@@ -269,7 +269,9 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     }
     // The demo speaks for itself: the log shows only what went wrong.
     if (o.scenario.empty() && !o.headless) engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-    if (setup.installServices) setup.installServices(engine, true);
+    // A plain headless run captures nothing: it makes no GL context, pictures or meshes.
+    const bool draws = !(o.headless && o.scenario.empty());
+    if (setup.installServices) setup.installServices(engine, true, draws);
     // After the services: SDL's own handlers would turn the signals into quit events nobody reads.
     engine::StopSignal::Install();
     if (!o.scenario.empty()) return RunScenario(engine, o, assetFolder, setup);

@@ -15,8 +15,9 @@ struct AppSetup {
     std::function<void()> registerTypes; ///< makes every component class known by name
     std::string sceneList;               ///< default scene list file (--scenes overrides)
     std::function<void(engine::ScenarioRunner&)> wireScenario; ///< registers verb handlers
-    /// Adds the engine's services to a new engine; `scenario` runs draw only captured frames.
-    std::function<void(engine::Engine&, bool scenario)> installServices;
+    /// Adds the engine's services to a new engine; `scenario` runs draw only captured frames, and
+    /// a run that never draws (`draws` false: a plain headless run) needs no pictures or meshes.
+    std::function<void(engine::Engine&, bool scenario, bool draws)> installServices;
     /// Plays `startScene` in a window; returns the exit code, or -1 when no window can be had (the
     /// player then falls back to the headless demo). Unset: no windowed play.
     std::function<int(engine::Engine&, int startScene)> runWindowed;

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/level/CanvasControls.h"
 #include "game/level/Levels.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/state/SavedState.h"
 
 namespace sniper {
@@ -20,6 +21,11 @@ namespace {
 /// panel or the statement.
 void HandleEscape() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    // In the menu it steps back, and on the home page asks whether to quit.
+    if (auto* menu = engine::Engine::Current().FindObjectOfType<game::MainMenuManager>()) {
+        menu->BackButton();
+        return;
+    }
     game::CanvasControls* canvas = game::CanvasControls::m_instance.Get();
     if (!canvas || !canvas->isActiveAndEnabled()) return;
     if (canvas->m_currentPanel == 0 || canvas->m_currentPanel == 1) canvas->PauseFuntion();

@@ -8,8 +8,9 @@ int main(int argc, char** argv) {
     // The game's components register themselves (the game is linked whole); the engine's modules
     // are asked to.
     setup.registerTypes = [] { sniper::RegisterEngineTypes(); };
-    setup.installServices = [](engine::Engine& engine, bool headless) {
+    setup.installServices = [](engine::Engine& engine, bool headless, bool draws) {
         sniper::ServiceOptions options;
+        options.render = draws;
         options.drawEveryFrame = !headless;
         // Headless runs go faster than real time: nothing to hear, and no device to ask for.
         options.sound = !headless;

@@ -198,7 +198,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
     std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems
-    std::vector<Component*> m_frameList; ///< reused per-frame snapshot
+    std::vector<Component*> m_frameList;                   ///< reused per-frame snapshot
     int m_lastFixedSteps = 0;
     int m_maxFixedSteps = 16;
 

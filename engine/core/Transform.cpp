@@ -12,14 +12,19 @@ void Transform::Invalidate() {
     // Children are invalidated even when this one is already dirty: each keeps its own version.
     m_dirty = true;
     ++m_worldVersion;
+    ++s_changeCount;
     for (Transform* c : m_children)
         c->Invalidate();
 }
 
 void Transform::UpdateWorld() const {
     if (!m_dirty) return;
-    Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                 glm::scale(Mat4(1), m_localScale);
+    // translate * rotate * scale, built directly: the same numbers without two matrix products.
+    Mat4 local = glm::mat4_cast(m_localRotation);
+    local[0] *= m_localScale.x;
+    local[1] *= m_localScale.y;
+    local[2] *= m_localScale.z;
+    local[3] = Vec4(m_localPosition, 1);
     if (m_parent) {
         m_world = m_parent->localToWorldMatrix() * local;
         m_worldRotation = glm::normalize(m_parent->rotation() * m_localRotation);
@@ -77,8 +82,15 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetRotation(q);
-    SetPosition(p);
+    // Both at once: one invalidation of the subtree instead of two.
+    if (m_parent) {
+        m_localRotation = glm::normalize(glm::inverse(m_parent->rotation()) * q);
+        m_localPosition = Vec3(m_parent->worldToLocalMatrix() * Vec4(p, 1));
+    } else {
+        m_localRotation = glm::normalize(q);
+        m_localPosition = p;
+    }
+    Invalidate();
 }
 
 Vec3 Transform::lossyScale() const {

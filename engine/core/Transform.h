@@ -82,6 +82,9 @@ public:
     /// Grows whenever the world pose of this object changes (also through an ancestor), so that
     /// services can sync only what moved.
     uint64_t worldVersion() const { return m_worldVersion; }
+    /// Grows whenever any transform's world pose changes: a service that finds it unchanged since
+    /// its last sync knows nothing moved without looking at each object. Main thread only.
+    static uint64_t changeCount() { return s_changeCount; }
 
 private:
     friend class GameObject;
@@ -98,6 +101,7 @@ private:
     mutable Quat m_worldRotation{1, 0, 0, 0};
     mutable bool m_dirty = true;
     uint64_t m_worldVersion = 1;
+    static inline uint64_t s_changeCount = 0;
 
     void Invalidate();
     void UpdateWorld() const;

@@ -49,6 +49,12 @@ public:
     NavPathStatus CalculatePath(const Vec3& from, const Vec3& to, const Vec3& halfExtents, uint16_t areaMask,
                                 std::vector<Vec3>& corners) const;
 
+    /// The height-detail triangles of every polygon, three corners each (for drawing and checks).
+    std::vector<Vec3> Triangles() const;
+    /// Vertices of the height detail as the bake built them (corners shared by a polygon and its
+    /// detail counted once per polygon).
+    int DetailVertexCount() const;
+
     int tileCount() const { return m_tileCount; }
     int polygonCount() const { return m_polyCount; }
     float agentRadius() const { return m_agentRadius; }

@@ -24,7 +24,7 @@ struct Access;
 /// moves only when its transform does (a hit zone on an animated bone). Trigger colliders never
 /// become part of a body's shape: they follow their transform and report no contacts.
 ///
-/// Shape fields changed at run time take effect at the next physics step or frame start, or at
+/// Shape fields (and the centre) changed at run time take effect at the next physics step, or at
 /// once after PhysicsSystem::SyncTransforms().
 class Collider : public Component {
     ENGINE_COMPONENT(Collider)

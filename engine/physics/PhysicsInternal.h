@@ -35,13 +35,11 @@ struct ObjectOwner {
 struct ColliderState {
     int index = -1; ///< position in the world's collider list; -1 when out
     std::unique_ptr<btCollisionShape> shape;
-    std::array<float, 8> params{};             ///< ShapeParams the shape was built from
     Vec3 scale{0};                             ///< world scale the shape was built for
     std::unique_ptr<btCollisionObject> object; ///< when standalone
     ObjectOwner owner;
     Rigidbody* body = nullptr; ///< the body whose compound holds this collider
     int childIndex = -1;       ///< index in that compound
-    bool trigger = false;      ///< trigger flag as last applied
     bool wantsBody = true;     ///< owner body must be re-evaluated
 };
 
@@ -54,6 +52,8 @@ struct BodyState {
     ObjectOwner owner;
     uint64_t syncedVersion = 0; ///< transform version after the last write-back or teleport
     bool shapeDirty = true;
+    bool boundsDirty = false; ///< moved in this sync: its bounds go to the broadphase once at the end
+    Vec3 builtScale{0};       ///< the object's world scale when the compound was built
     float appliedMass = -1;
     bool appliedKinematic = false;
     bool appliedFreeze = false;
@@ -61,11 +61,38 @@ struct BodyState {
     btVector3 preStepAngular{0, 0, 0}; ///< a new contact (the solver has removed it afterwards)
 };
 
-/// One entry of the fast transform scan.
+/// The collider fields the world was built from; a full sync compares them with the collider's.
+struct FieldSnapshot {
+    std::array<float, 8> params{}; ///< ShapeParams the shape was built from
+    Vec3 center{0};                ///< ShapeCenter the pose was last pushed with
+    bool trigger = false;          ///< trigger flag as last applied
+};
+
+/// One entry of the transform scan, and of the full sync's field check: kept side by side in one
+/// array so that the checks touch the colliders and nothing else.
 struct SyncRecord {
     const Transform* transform;
     uint64_t version;
     Collider* collider;
+    FieldSnapshot fields;
+    /// Part of the shape of a body on the same object: the body's own move carries it, so the
+    /// scan only takes its version.
+    bool movesWithBody = false;
+};
+
+/// The dynamics world, with one change to its step: kinematic objects keep the bounds the sync gave
+/// them. They move only by a sync, which pushes their bounds at once (queries need them before any
+/// step), so the step's own refresh would repeat that work for every moving hit zone.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (o->isKinematicObject()) continue;
+            if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        }
+    }
 };
 
 struct WorldState {
@@ -73,7 +100,7 @@ struct WorldState {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<Collider*> colliders;
     std::vector<SyncRecord> records; ///< parallel to colliders

@@ -24,6 +24,12 @@ btTransform MakeTransform(const Vec3& p, const Quat& q) {
     return btTransform(ToBt(q), ToBt(p));
 }
 
+bool SamePose(const btTransform& a, const btTransform& b) {
+    constexpr float kTolerance = 1e-6f;
+    return (a.getOrigin() - b.getOrigin()).length2() <= kTolerance * kTolerance &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) <= kTolerance;
+}
+
 bool SameScale(const Vec3& a, const Vec3& b) {
     return std::abs(a.x - b.x) <= 1e-5f * std::max(1.0f, std::abs(a.x)) &&
            std::abs(a.y - b.y) <= 1e-5f * std::max(1.0f, std::abs(a.y)) &&
@@ -180,7 +186,8 @@ PhysicsSystem::QueryBatch::~QueryBatch() {
 }
 
 void PhysicsSystem::BeginFrame() {
-    Sync(true);
+    // Moves only: fields are checked once per step, by its full sync.
+    Sync(false);
 }
 
 void PhysicsSystem::SyncTransforms() {
@@ -209,7 +216,7 @@ void PhysicsSystem::Register(Collider& c) {
     if (s.index >= 0) return;
     s.index = int(m_world->colliders.size());
     m_world->colliders.push_back(&c);
-    m_world->records.push_back({&c.transform(), 0, &c});
+    m_world->records.push_back({&c.transform(), 0, &c, {}, false});
     s.owner.collider = &c;
     AttachCollider(c);
 }
@@ -239,8 +246,10 @@ void PhysicsSystem::AttachCollider(Collider& c) {
              above && !above->isKinematic && !c.isTrigger && !dynamic_cast<CharacterController*>(&c))
         Log::Warning(Str("Physics: mesh collider on ", c.transform().Path(),
                          " cannot move with a dynamic body; it stays static"));
-    s.trigger = c.isTrigger;
-    s.params = c.ShapeParams();
+    FieldSnapshot& f = m_world->records[size_t(s.index)].fields;
+    f.trigger = c.isTrigger;
+    f.params = c.ShapeParams();
+    f.center = c.ShapeCenter();
     if (body) {
         s.body = body;
         body->m_state->children.push_back(&c);
@@ -276,9 +285,12 @@ void PhysicsSystem::BuildStandalone(Collider& c) {
     }
     s.scale = c.WorldShapeScale();
     s.shape = c.CreateShape(s.scale);
-    s.params = c.ShapeParams();
-    s.trigger = c.isTrigger;
+    FieldSnapshot& f = m_world->records[size_t(s.index)].fields;
+    f.params = c.ShapeParams();
+    f.center = c.ShapeCenter();
+    f.trigger = c.isTrigger;
     m_world->records[size_t(s.index)].version = c.transform().worldVersion();
+    m_world->records[size_t(s.index)].movesWithBody = false;
     if (!s.shape) return; // degenerate: stays out until its fields change
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(s.shape.get());
@@ -291,7 +303,8 @@ void PhysicsSystem::BuildStandalone(Collider& c) {
     int flags = controller ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    if (controller) object->setActivationState(DISABLE_DEACTIVATION);
+    // Static objects sleep, so that the step does not refresh their bounds; a move pushes them.
+    object->setActivationState(controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     m_world->world.addCollisionObject(object.get(), controller ? kGroupKinematic : kGroupStatic,
                                       kGroupDynamic);
     s.object = std::move(object);
@@ -362,9 +375,12 @@ void PhysicsSystem::RebuildBody(Rigidbody& r) {
         ColliderState& cs = *c->m_state;
         cs.scale = c->WorldShapeScale();
         cs.shape = c->CreateShape(cs.scale);
-        cs.params = c->ShapeParams();
+        FieldSnapshot& f = m_world->records[size_t(cs.index)].fields;
+        f.params = c->ShapeParams();
+        f.center = c->ShapeCenter();
         cs.childIndex = int(i);
         m_world->records[size_t(cs.index)].version = c->transform().worldVersion();
+        m_world->records[size_t(cs.index)].movesWithBody = &c->transform() == &bt;
         Vec3 p;
         Quat q;
         c->WorldShapePose(p, q);
@@ -374,6 +390,7 @@ void PhysicsSystem::RebuildBody(Rigidbody& r) {
         compound->addChildShape(local, cs.shape.get());
     }
     s.compound = std::move(compound);
+    s.builtScale = bt.lossyScale();
     btCollisionShape* shape = s.compound.get();
     if (s.children.empty()) {
         if (!s.fallbackShape) s.fallbackShape = std::make_unique<btSphereShape>(0.05f);
@@ -456,27 +473,48 @@ void PhysicsSystem::PushPose(Collider& c) {
         if (bs.shapeDirty || !bs.compound || s.childIndex >= bs.compound->getNumChildShapes()) return;
         const Transform& bt = s.body->transform();
         Quat invRot = glm::inverse(bt.rotation());
-        bs.compound->updateChildTransform(s.childIndex,
-                                          MakeTransform(invRot * (p - bt.position()), invRot * q), true);
-        m_world->world.updateSingleAabb(bs.body.get());
+        const btTransform local = MakeTransform(invRot * (p - bt.position()), invRot * q);
+        // A collider that moved with its body (on the body's own object, or a child that was not
+        // moved on its own) keeps its place in the compound: nothing to update.
+        const btTransform& was = bs.compound->getChildTransform(s.childIndex);
+        if (SamePose(was, local)) return;
+        bs.compound->updateChildTransform(s.childIndex, local, true);
+        bs.boundsDirty = true;
+        if (!m_syncing) m_world->world.updateSingleAabb(bs.body.get());
     }
 }
 
 void PhysicsSystem::Sync(bool full) {
     WorldState& w = *m_world;
+    const uint64_t changes = Transform::changeCount();
+    if (!full && changes == m_syncedChanges) {
+        m_lastSynced = 0; // nothing has moved since the last sync
+        return;
+    }
+    m_syncedChanges = changes;
     if (full) {
         // Field changes: shapes, trigger flags, body settings.
-        for (size_t i = 0; i < w.colliders.size(); ++i) {
-            Collider& c = *w.colliders[i];
-            ColliderState& s = *c.m_state;
-            if (c.isTrigger != s.trigger) {
+        for (size_t i = 0; i < w.records.size(); ++i) {
+            Collider& c = *w.records[i].collider;
+            const FieldSnapshot& f = w.records[i].fields;
+            if (c.isTrigger != f.trigger) {
                 DetachCollider(c);
                 AttachCollider(c);
-            } else if (c.ShapeParams() != s.params) {
+                continue;
+            }
+            if (c.ShapeParams() == f.params && c.ShapeCenter() == f.center) continue;
+            ColliderState& s = *c.m_state;
+            if (c.ShapeParams() != f.params) {
                 if (s.body)
                     s.body->m_state->shapeDirty = true;
                 else
                     BuildStandalone(c);
+            } else {
+                w.records[i].fields.center = c.ShapeCenter();
+                if (s.body)
+                    s.body->m_state->shapeDirty = true;
+                else
+                    PushPose(c);
             }
         }
         for (Rigidbody* r : w.bodies) {
@@ -502,10 +540,14 @@ void PhysicsSystem::Sync(bool full) {
         s.body->setWorldTransform(t);
         s.body->setInterpolationWorldTransform(t);
         s.body->activate(true);
-        w.world.updateSingleAabb(s.body.get());
+        s.boundsDirty = true;
+        // Colliders on the body's own object are skipped by the scan below: a new scale of the
+        // object reshapes them.
+        if (!SameScale(r->transform().lossyScale(), s.builtScale)) s.shapeDirty = true;
         synced++;
     }
     // The hot loop: one version compare per collider.
+    m_syncing = true;
     SyncRecord* records = w.records.data();
     const size_t n = w.records.size();
     for (size_t i = 0; i < n; ++i) {
@@ -513,12 +555,22 @@ void PhysicsSystem::Sync(bool full) {
         uint64_t v = rec.transform->worldVersion();
         if (v == rec.version) continue;
         rec.version = v;
+        if (rec.movesWithBody) continue;
         PushPose(*rec.collider);
         synced++;
     }
-    // A scale change inside a body needs its compound rebuilt.
-    for (Rigidbody* r : w.bodies)
-        if (r->m_state->shapeDirty) RebuildBody(*r);
+    m_syncing = false;
+    // Each moved body's bounds go to the broadphase once; a scale change inside a body needs its
+    // compound rebuilt (which places it afresh).
+    for (Rigidbody* r : w.bodies) {
+        BodyState& s = *r->m_state;
+        if (s.shapeDirty) {
+            RebuildBody(*r);
+        } else if (s.boundsDirty && s.body) {
+            w.world.updateSingleAabb(s.body.get());
+        }
+        s.boundsDirty = false;
+    }
     m_lastSynced = synced;
 }
 

@@ -23,7 +23,9 @@ struct WorldState;
 /// The physics world (Bullet underneath): colliders, rigid bodies, ray casts, contacts.
 ///
 /// Frame hooks: BeginFrame and every FixedStep first bring the world up to date with the transforms
-/// (only colliders whose Transform::worldVersion() changed are touched), FixedStep then advances
+/// (only colliders whose Transform::worldVersion() changed are touched, each moved body's bounds
+/// go to the broadphase once, and nothing is scanned when no transform changed at all); FixedStep
+/// also applies changed collider and body fields (one such full sync per step), then advances
 /// the simulation by one step under `gravity`, writes the bodies' poses back to their transforms
 /// and delivers collision-enter events.
 ///
@@ -114,6 +116,8 @@ private:
     MeshProvider m_meshProvider;
     std::vector<RaycastHit> m_hits; ///< reused by RaycastAll
     int m_batchDepth = 0;
+    bool m_syncing = false;        ///< inside Sync's collider loop: body bounds are pushed at its end
+    uint64_t m_syncedChanges = ~0ull; ///< Transform::changeCount() at the last sync
     size_t m_lastSynced = 0;
 
     void Register(Collider& c);

@@ -131,7 +131,8 @@ bool Browser::SystemOpen(const std::string& address) {
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-        Log::Warning(std::string("browser: ") + program + " could not be started; open " + address + " by hand");
+        Log::Warning(std::string("browser: ") + program + " could not be started; open " + address +
+                     " by hand");
         return false;
     }
     started.push_back(pid);

@@ -146,14 +146,15 @@ void LocalLoadingScreen::AppendScreen(UiDrawList& list, float w, float h, float 
                                   34 * u, {0.85f, 0.88f, 0.92f, 1}, false));
     const float barW = std::min(w * 0.8f, 760 * u), barH = 26 * u;
     const UiRect bar{cx - barW * 0.5f, h * 0.28f, barW, barH};
-    list.commands.push_back(Box({bar.x - 4 * u, bar.y - 4 * u, bar.w + 8 * u, bar.h + 8 * u}, {0, 0, 0, 0.6f}));
+    list.commands.push_back(
+        Box({bar.x - 4 * u, bar.y - 4 * u, bar.w + 8 * u, bar.h + 8 * u}, {0, 0, 0, 0.6f}));
     list.commands.push_back(Box(bar, {0.16f, 0.19f, 0.24f, 1}));
     if (progress > 0) list.commands.push_back(Box({bar.x, bar.y, bar.w * progress, bar.h}, accent));
     list.commands.push_back(Label({0, bar.y - 60 * u, w, 44 * u},
                                   std::to_string(int(std::lround(progress * 100))) + " %", 30 * u,
                                   {1, 1, 1, 1}, true));
-    list.commands.push_back(Label({0, h * 0.06f, w, 40 * u}, "Tip: every head shot pays extra cash",
-                                  24 * u, {0.6f, 0.65f, 0.7f, 1}, false));
+    list.commands.push_back(Label({0, h * 0.06f, w, 40 * u}, "Tip: every head shot pays extra cash", 24 * u,
+                                  {0.6f, 0.65f, 0.7f, 1}, false));
 }
 
 } // namespace engine

@@ -16,8 +16,18 @@ std::map<std::string, TextureLibrary::Entry, std::less<>>& Textures() {
 }
 uint64_t g_revision = 0;
 
+bool Valid(const std::string& name, int width, int height, size_t bytes) {
+    if (name.empty() || width < 1 || height < 1 || width > 8192 || height > 8192 ||
+        bytes != size_t(width) * size_t(height) * 4) {
+        Log::Error(Str("picture '", name, "' refused: size ", width, "x", height, " with ", bytes, " bytes"));
+        return false;
+    }
+    return true;
+}
+
 void Put(const std::string& name, int w, int h, std::vector<uint8_t> rgba, bool repeat) {
     auto& e = Textures()[name];
+    e.make = nullptr;
     e.width = w;
     e.height = h;
     e.rgba = std::move(rgba);
@@ -57,20 +67,42 @@ void EnsureBuiltins() {
 bool TextureLibrary::Register(const std::string& name, int width, int height, std::vector<uint8_t> rgba,
                               bool repeat) {
     EnsureBuiltins();
-    if (name.empty() || width < 1 || height < 1 || width > 8192 || height > 8192 ||
-        rgba.size() != size_t(width) * size_t(height) * 4) {
-        Log::Error(
-            Str("picture '", name, "' refused: size ", width, "x", height, " with ", rgba.size(), " bytes"));
-        return false;
-    }
+    if (!Valid(name, width, height, rgba.size())) return false;
     Put(name, width, height, std::move(rgba), repeat);
     return true;
+}
+
+void TextureLibrary::RegisterDeferred(const std::string& name, std::function<Made()> make, bool repeat) {
+    EnsureBuiltins();
+    if (name.empty() || !make) {
+        Log::Error("deferred picture refused: no name or no maker");
+        return;
+    }
+    Put(name, 0, 0, {}, repeat);
+    Textures()[name].make = std::move(make);
 }
 
 const TextureLibrary::Entry* TextureLibrary::Find(const std::string& name) {
     EnsureBuiltins();
     auto it = Textures().find(name);
-    return it == Textures().end() ? nullptr : &it->second;
+    if (it == Textures().end()) return nullptr;
+    Entry& e = it->second;
+    if (e.make) {
+        // Made once; the maker goes first so that a maker that looks itself up cannot recurse.
+        std::function<Made()> make = std::move(e.make);
+        e.make = nullptr;
+        Made m = make();
+        auto again = Textures().find(name); // the maker may have registered pictures of its own
+        if (!Valid(name, m.width, m.height, m.rgba.size())) {
+            Textures().erase(again);
+            return nullptr;
+        }
+        again->second.width = m.width;
+        again->second.height = m.height;
+        again->second.rgba = std::move(m.rgba);
+        return &again->second;
+    }
+    return &e;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,16 +11,27 @@ namespace engine {
 /// wall with a window, repeated by the building mesh's uvs). Main thread only.
 class TextureLibrary {
 public:
+    /// What a picture maker returns: the same as Register takes.
+    struct Made {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
     struct Entry {
         int width = 0, height = 0;
         std::vector<uint8_t> rgba;
         bool repeat = true;    ///< wrap uvs (facades) or clamp them (interface pictures)
         uint64_t revision = 0; ///< grows whenever the name is registered again
+        std::function<Made()> make; ///< set while the picture is deferred and not yet made
     };
     /// Adds or replaces a picture. A size outside 1..8192 or data that is not width × height × 4
     /// bytes is logged and refused.
     static bool Register(const std::string& name, int width, int height, std::vector<uint8_t> rgba,
                          bool repeat = true);
+    /// Adds or replaces a picture that is made the first time it is looked up, so that a run that
+    /// never draws it (headless) never pays for it. A made picture that Register would refuse is
+    /// logged and the name is forgotten.
+    static void RegisterDeferred(const std::string& name, std::function<Made()> make, bool repeat = true);
+    /// The picture of that name, made now when it was deferred; nullptr when there is none.
     static const Entry* Find(const std::string& name);
 };
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 
 namespace game {
@@ -21,8 +22,15 @@ Color Rgb(int r, int g, int b, float a = 1) {
 
 const Color kWhite{1, 1, 1, 1};
 
-void Register(const std::string& name, const Picture& p) {
-    TextureLibrary::Register(name, p.width(), p.height(), p.ToRgba(), false);
+/// Drawn the first time something shows it: a headless run never pays for the pictures.
+void Register(const std::string& name, std::function<Picture()> draw) {
+    TextureLibrary::RegisterDeferred(
+        name,
+        [draw = std::move(draw)] {
+            const Picture p = draw();
+            return TextureLibrary::Made{p.width(), p.height(), p.ToRgba()};
+        },
+        false);
 }
 
 /// A small repeatable hash of integers to 0..1, for windows and roof lines.
@@ -145,8 +153,9 @@ Shape Chevron(Vec2 c, float size, bool left) {
 Shape Gear(Vec2 c) {
     Shape s = Circle(c, 32);
     for (int i = 0; i < 8; ++i)
-        s = Union(s, Rect(c + Vec2(std::cos(float(i) * math::kPi / 4), std::sin(float(i) * math::kPi / 4)) * 36.0f,
-                          {9, 9}, 2, float(i) * 45.0f));
+        s = Union(
+            s, Rect(c + Vec2(std::cos(float(i) * math::kPi / 4), std::sin(float(i) * math::kPi / 4)) * 36.0f,
+                    {9, 9}, 2, float(i) * 45.0f));
     return Subtract(s, Circle(c, 14));
 }
 
@@ -181,7 +190,8 @@ Picture Icon(const std::string& name) {
         cup = Union(cup, Union(Rect({64, 44}, {7, 12}), Rect({64, 24}, {28, 8}, 3)));
         Glyph(p, cup, Rgb(255, 205, 70));
     } else if (name == "icon_podium") {
-        Glyph(p, Union(Union(Rect({64, 52}, {20, 40}, 3), Rect({26, 38}, {17, 26}, 3)), Rect({102, 30}, {17, 18}, 3)));
+        Glyph(p, Union(Union(Rect({64, 52}, {20, 40}, 3), Rect({26, 38}, {17, 26}, 3)),
+                       Rect({102, 30}, {17, 18}, 3)));
     } else if (name == "icon_star") {
         Glyph(p, Star(c, 54, 23, 5), Rgb(255, 210, 80));
     } else if (name == "icon_shield") {
@@ -200,14 +210,16 @@ Picture Icon(const std::string& name) {
     } else if (name == "icon_gyro") {
         Shape s = Union(Ring(c, 48, 7), Circle(c, 10));
         s = Union(s, Shape{[c](Vec2 q) {
-                      const Vec2 d = q - c;
-                      return std::abs(glm::length(Vec2(d.x, d.y * 2.6f)) - 48.0f) / 1.8f - 3.5f;
-                  }, c - Vec2(60), c + Vec2(60)});
+                               const Vec2 d = q - c;
+                               return std::abs(glm::length(Vec2(d.x, d.y * 2.6f)) - 48.0f) / 1.8f - 3.5f;
+                           },
+                           c - Vec2(60), c + Vec2(60)});
         Glyph(p, s);
     } else if (name == "icon_pinch") {
         Shape s = Union(Circle({40, 40}, 12), Circle({88, 88}, 12));
-        s = Union(s, Union(Segment({52, 52}, {76, 76}, 6),
-                           Union(Polygon({{14, 14}, {38, 18}, {18, 38}}), Polygon({{114, 114}, {90, 110}, {110, 90}}))));
+        s = Union(s,
+                  Union(Segment({52, 52}, {76, 76}, 6), Union(Polygon({{14, 14}, {38, 18}, {18, 38}}),
+                                                              Polygon({{114, 114}, {90, 110}, {110, 90}}))));
         Glyph(p, s);
     } else if (name == "icon_scope_logo") {
         Reticle(p, c, 44, Color{0, 0, 0, 0.4f}, 10);
@@ -217,11 +229,10 @@ Picture Icon(const std::string& name) {
     return p;
 }
 
-const char* const kIcons[] = {"icon_back",   "icon_arrow_left", "icon_arrow_right", "icon_close",
-                              "icon_play",   "icon_settings",   "icon_agent",       "icon_cart",
-                              "icon_trophy", "icon_podium",     "icon_star",        "icon_shield",
-                              "icon_power",  "icon_lock",       "icon_tilt",        "icon_gyro",
-                              "icon_pinch",  "icon_scope_logo"};
+const char* const kIcons[] = {
+    "icon_back",  "icon_arrow_left", "icon_arrow_right", "icon_close",  "icon_play",  "icon_settings",
+    "icon_agent", "icon_cart",       "icon_trophy",      "icon_podium", "icon_star",  "icon_shield",
+    "icon_power", "icon_lock",       "icon_tilt",        "icon_gyro",   "icon_pinch", "icon_scope_logo"};
 
 } // namespace
 
@@ -239,13 +250,13 @@ const std::vector<std::string>& MenuPictureNames() {
 }
 
 void RegisterMenuPictures() {
-    Register("menu_backdrop", Backdrop(false));
-    Register("menu_backdrop_dim", Backdrop(true));
+    Register("menu_backdrop", [] { return Backdrop(false); });
+    Register("menu_backdrop_dim", [] { return Backdrop(true); });
     for (int i = 0; i < 20; ++i)
-        Register("mission_" + std::to_string(i), MissionCard(i));
-    Register("frame_corners", FrameCorners());
+        Register("mission_" + std::to_string(i), [i] { return MissionCard(i); });
+    Register("frame_corners", [] { return FrameCorners(); });
     for (const char* icon : kIcons)
-        Register(icon, Icon(icon));
+        Register(icon, [icon] { return Icon(icon); });
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/render/TextureLibrary.h"
 
 #include <cmath>
+#include <functional>
 
 namespace game {
 using namespace engine;
@@ -20,8 +21,15 @@ Color Rgb(int r, int g, int b, float a = 1) {
 const Color kInk{0, 0, 0, 1};
 const Color kRed = Rgb(230, 30, 20);
 
-void Register(const std::string& name, const Picture& p) {
-    TextureLibrary::Register(name, p.width(), p.height(), p.ToRgba(), false);
+/// Drawn the first time something shows it: a headless run never pays for the pictures.
+void Register(const std::string& name, std::function<Picture()> draw) {
+    TextureLibrary::RegisterDeferred(
+        name,
+        [draw = std::move(draw)] {
+            const Picture p = draw();
+            return TextureLibrary::Made{p.width(), p.height(), p.ToRgba()};
+        },
+        false);
 }
 
 // --- scope overlays -------------------------------------------------------------------------------
@@ -366,20 +374,20 @@ const std::vector<std::string>& ProceduralPictureNames() {
 
 void RegisterPictures() {
     for (int i = 0; i < 8; ++i)
-        Register("scope_overlay_" + std::to_string(i), ScopeOverlay(i));
+        Register("scope_overlay_" + std::to_string(i), [i] { return ScopeOverlay(i); });
     for (const char* icon : kIcons)
-        Register(icon, Icon(icon));
+        Register(icon, [icon] { return Icon(icon); });
     for (int i = 0; i < 5; ++i)
-        Register("badge_" + std::to_string(i), Badge(i));
-    Register("button_round", RoundButton(State::Normal));
-    Register("button_round_pressed", RoundButton(State::Pressed));
-    Register("button_round_disabled", RoundButton(State::Disabled));
-    Register("button_rect", RectButton(State::Normal));
-    Register("button_rect_pressed", RectButton(State::Pressed));
-    Register("button_rect_disabled", RectButton(State::Disabled));
-    Register("switch_on", Switch(true));
-    Register("switch_off", Switch(false));
-    Register("target_marker", TargetMarker());
+        Register("badge_" + std::to_string(i), [i] { return Badge(i); });
+    Register("button_round", [] { return RoundButton(State::Normal); });
+    Register("button_round_pressed", [] { return RoundButton(State::Pressed); });
+    Register("button_round_disabled", [] { return RoundButton(State::Disabled); });
+    Register("button_rect", [] { return RectButton(State::Normal); });
+    Register("button_rect_pressed", [] { return RectButton(State::Pressed); });
+    Register("button_rect_disabled", [] { return RectButton(State::Disabled); });
+    Register("switch_on", [] { return Switch(true); });
+    Register("switch_off", [] { return Switch(false); });
+    Register("target_marker", [] { return TargetMarker(); });
 }
 
 } // namespace game

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Log.h"
 
+#include <functional>
+
 namespace game {
 using namespace engine;
 namespace {
@@ -178,36 +180,69 @@ std::shared_ptr<const AudioClip> CarEngine() {
 }
 } // namespace
 
+namespace {
+
+/// Every stock clip by name, with the call that makes it.
+struct Stock {
+    std::string name;
+    std::function<std::shared_ptr<const AudioClip>()> make;
+};
+
+const std::vector<Stock>& Table() {
+    static const std::vector<Stock> table = [] {
+        std::vector<Stock> t;
+        for (int r = 0; r < StockClips::kRifleCount; ++r)
+            t.push_back({"RifleShot" + std::to_string(r), [r] { return MakeRifleShot(r); }});
+        t.push_back({"BoltStart", BoltStart});
+        t.push_back({"BoltEnd", BoltEnd});
+        t.push_back({"ReloadStart", ReloadStart});
+        t.push_back({"ReloadEnd", ReloadEnd});
+        for (int v = 0; v < StockClips::kCasingDropCount; ++v)
+            t.push_back({"CasingDrop" + std::to_string(v), [v] { return CasingDrop(v); }});
+        for (int v = 0; v < StockClips::kBodyHitCount; ++v)
+            t.push_back({"BodyHit" + std::to_string(v), [v] { return BodyHit(v); }});
+        t.push_back({"HeadHit", HeadHit});
+        t.push_back({"Explosion", Explosion});
+        t.push_back({"UiClick", UiClick});
+        t.push_back({"AmbientTown", AmbientTown});
+        t.push_back({"Footstep", Footstep});
+        t.push_back({"Panic", Panic});
+        t.push_back({"CarEngine", CarEngine});
+        return t;
+    }();
+    return table;
+}
+
+/// Clip `i` of the table, made once per process.
+std::shared_ptr<const AudioClip> Cached(size_t i) {
+    static std::vector<std::shared_ptr<const AudioClip>> cache(Table().size());
+    if (!cache[i]) cache[i] = Table()[i].make();
+    return cache[i];
+}
+
+} // namespace
+
 std::vector<std::shared_ptr<const AudioClip>> StockClips::Build() {
     std::vector<std::shared_ptr<const AudioClip>> clips;
-    for (int r = 0; r < kRifleCount; ++r)
-        clips.push_back(MakeRifleShot(r));
-    clips.push_back(BoltStart());
-    clips.push_back(BoltEnd());
-    clips.push_back(ReloadStart());
-    clips.push_back(ReloadEnd());
-    for (int v = 0; v < kCasingDropCount; ++v)
-        clips.push_back(CasingDrop(v));
-    for (int v = 0; v < kBodyHitCount; ++v)
-        clips.push_back(BodyHit(v));
-    clips.push_back(HeadHit());
-    clips.push_back(Explosion());
-    clips.push_back(UiClick());
-    clips.push_back(AmbientTown());
-    clips.push_back(Footstep());
-    clips.push_back(Panic());
-    clips.push_back(CarEngine());
+    for (const Stock& s : Table())
+        clips.push_back(s.make());
     return clips;
 }
 
 const std::vector<std::shared_ptr<const AudioClip>>& StockClips::Shared() {
-    static const std::vector<std::shared_ptr<const AudioClip>> clips = Build();
+    static const std::vector<std::shared_ptr<const AudioClip>> clips = [] {
+        std::vector<std::shared_ptr<const AudioClip>> all;
+        for (size_t i = 0; i < Table().size(); ++i)
+            all.push_back(Cached(i));
+        return all;
+    }();
     return clips;
 }
 
 void StockClips::AddTo(AudioClipLibrary& library) {
-    for (const auto& clip : Shared())
-        library.Add(clip);
+    // Synthesised the first time something plays or asks for them: a silent run makes none.
+    for (size_t i = 0; i < Table().size(); ++i)
+        library.AddDeferred(Table()[i].name, [i] { return Cached(i); });
 }
 
 std::string StockClips::RifleShot(int rifle) {

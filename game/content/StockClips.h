@@ -30,6 +30,7 @@ public:
     static std::vector<std::shared_ptr<const engine::AudioClip>> Build();
     /// The clips of Build, made once per process and shared by every audio service.
     static const std::vector<std::shared_ptr<const engine::AudioClip>>& Shared();
+    /// Adds every clip to the library, each made the first time it is found.
     static void AddTo(engine::AudioClipLibrary& library);
 
     /// Name of rifle `rifle`'s shot; empty (and logged) for a rifle outside 0..kRifleCount-1.

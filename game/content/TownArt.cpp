@@ -7,6 +7,7 @@
 #include "engine/render/TextureLibrary.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace game {
@@ -110,8 +111,15 @@ Picture Gravel() {
     return p;
 }
 
-void RegisterPicture(const std::string& name, const Picture& p) {
-    TextureLibrary::Register(name, p.width(), p.height(), p.ToRgba(), true);
+/// Drawn the first time something shows it: a headless run never pays for the pictures.
+void RegisterPicture(const std::string& name, std::function<Picture()> draw) {
+    TextureLibrary::RegisterDeferred(
+        name,
+        [draw = std::move(draw)] {
+            const Picture p = draw();
+            return TextureLibrary::Made{p.width(), p.height(), p.ToRgba()};
+        },
+        true);
 }
 
 } // namespace
@@ -123,10 +131,10 @@ void RegisterTownMeshes() {
 }
 
 void RegisterTownPictures() {
-    RegisterPicture("road_asphalt", Asphalt());
-    RegisterPicture("road_crossing", Crossing());
-    RegisterPicture("sidewalk_tiles", Sidewalk());
-    RegisterPicture("roof_gravel", Gravel());
+    RegisterPicture("road_asphalt", [] { return Asphalt(); });
+    RegisterPicture("road_crossing", [] { return Crossing(); });
+    RegisterPicture("sidewalk_tiles", [] { return Sidewalk(); });
+    RegisterPicture("roof_gravel", [] { return Gravel(); });
 }
 
 } // namespace game

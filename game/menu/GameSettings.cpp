@@ -53,7 +53,8 @@ void GameSettings::ShowSwitch(engine::Button* button, int value) {
     if (value == 1) button->SetShownState(engine::ButtonState::Pressed);
 }
 
-void GameSettings::ShowSwitches(engine::Button* accelerometer, engine::Button* gyro, engine::Button* gesture) {
+void GameSettings::ShowSwitches(engine::Button* accelerometer, engine::Button* gyro,
+                                engine::Button* gesture) {
     ShowSwitch(accelerometer, PlayerPrefs::GetInt(SavedKeys::Accelerometer));
     ShowSwitch(gyro, PlayerPrefs::GetInt(SavedKeys::gyro));
     ShowSwitch(gesture, PlayerPrefs::GetInt(SavedKeys::Gesture));

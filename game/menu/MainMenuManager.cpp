@@ -86,6 +86,8 @@ ENGINE_DEFINE_COMPONENT(MainMenuManager, engine::Component) {
     b.Field("Purchaser", &MainMenuManager::Purchaser, "upgrade purchase");
     b.Field("textforscope", &MainMenuManager::textforscope, "scope price text");
     b.Field("CurrentLevelSelected", &MainMenuManager::CurrentLevelSelected, "mission-list entry");
+    b.Field("GunNames", &MainMenuManager::GunNames, "rifle names");
+    b.Field("GunNameText", &MainMenuManager::GunNameText, "name of the rifle on show");
 
     b.Method("OpenSpecificPanel", &MainMenuManager::OpenSpecificPanel);
     b.Method("BackButton", &MainMenuManager::BackButton);
@@ -153,9 +155,12 @@ bool IsOverlay(int panel) {
 
 const char* MainMenuManager::SceneNameOf(LevelsType type) {
     switch (type) {
-    case LevelsType::Training: return "Training";
-    case LevelsType::Endless: return "ENDLESS";
-    case LevelsType::Mission: break;
+    case LevelsType::Training:
+        return "Training";
+    case LevelsType::Endless:
+        return "ENDLESS";
+    case LevelsType::Mission:
+        break;
     }
     return "Kestrova 1";
 }
@@ -182,7 +187,8 @@ void MainMenuManager::Start() {
     }
     GameSettings::ShowSwitches(m_Accelerometer.Get(), m_GyroControl.Get(), m_GestureControl.Get());
     if (engine::Component* services = GameServices())
-        services->CallMethod("AddScoretoLeaderBoard", {engine::Value(PlayerPrefs::GetInt(SavedKeys::TotalScores))});
+        services->CallMethod("AddScoretoLeaderBoard",
+                             {engine::Value(PlayerPrefs::GetInt(SavedKeys::TotalScores))});
     ShowBalances();
 }
 
@@ -207,7 +213,8 @@ void MainMenuManager::ReadSettingsIntoControls() {
     if (m_Sound) m_Sound->SetValueWithoutNotify(PlayerPrefs::GetFloat(SavedKeys::Sound));
     if (m_Senstivity) m_Senstivity->SetValueWithoutNotify(PlayerPrefs::GetFloat(SavedKeys::Senstivity));
     if (m_Graphics) m_Graphics->SetValueWithoutNotify(float(PlayerPrefs::GetInt(SavedKeys::Graphics)));
-    if (m_Controls) m_Controls->SetValueWithoutNotify(PlayerPrefs::GetInt(SavedKeys::Controls) == 1 ? 1.0f : 0.0f);
+    if (m_Controls)
+        m_Controls->SetValueWithoutNotify(PlayerPrefs::GetInt(SavedKeys::Controls) == 1 ? 1.0f : 0.0f);
     GameSettings::ApplySavedSound();
 }
 
@@ -233,16 +240,25 @@ void MainMenuManager::OpenSpecificPanel(int number) {
 
 void MainMenuManager::BackButton() {
     switch (m_currentPanel) {
-    case 0: return; // the name entry has nothing before it
-    case 2: OpenSpecificPanel(8); return;
+    case 0:
+        return; // the name entry has nothing before it
+    case 2:
+        OpenSpecificPanel(8);
+        return;
     case 5:
-    case 7: OpenSpecificPanel(2); return;
+    case 7:
+        OpenSpecificPanel(2);
+        return;
     case 6:
     case 8:
     // The timed reward is an overlay too: it goes back to where it was opened, not to the empty
     // slot before it.
-    case 10: OpenSpecificPanel(m_LastPanel); return;
-    default: OpenSpecificPanel(m_currentPanel - 1); return;
+    case 10:
+        OpenSpecificPanel(m_LastPanel);
+        return;
+    default:
+        OpenSpecificPanel(m_currentPanel - 1);
+        return;
     }
 }
 
@@ -351,7 +367,8 @@ void MainMenuManager::MissionLevels(int n) {
         SetText(MissionText, "MISSION");
         SetText(MissionNumber, std::to_string(n + 1));
         SetText(MissionStatement, i < AllMissionStatements.size() ? AllMissionStatements[i] : std::string());
-        SetText(MissionReward, i < AllMissionRewards.size() ? std::to_string(AllMissionRewards[i]) : std::string());
+        SetText(MissionReward,
+                i < AllMissionRewards.size() ? std::to_string(AllMissionRewards[i]) : std::string());
         unlocked = PlayerPrefs::GetInt(SavedKeys::LevelCompleted) >= n;
     }
     if (MissionPlayBtn)

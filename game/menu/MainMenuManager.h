@@ -31,11 +31,11 @@ class MainMenuManager : public engine::Component {
     ENGINE_COMPONENT(MainMenuManager)
 public:
     // --- navigation and modes ---
-    int m_currentPanel = 0;           ///< runtime: index of the open panel
-    int m_LastPanel = 0;              ///< runtime: panel to return to from an overlay
-    int m_Cash = 0;                   ///< runtime: "TotalCash", read every frame
-    int m_jems = 0;                   ///< runtime: "TotalJems", read every frame
-    std::string PlayerName;           ///< the name confirmed on the first run
+    int m_currentPanel = 0;                                   ///< runtime: index of the open panel
+    int m_LastPanel = 0;                                      ///< runtime: panel to return to from an overlay
+    int m_Cash = 0;                                           ///< runtime: "TotalCash", read every frame
+    int m_jems = 0;                                           ///< runtime: "TotalJems", read every frame
+    std::string PlayerName;                                   ///< the name confirmed on the first run
     std::vector<engine::Handle<engine::GameObject>> m_panels; ///< the panels by index (at least 11)
     engine::Handle<engine::InputField> Name;                  ///< name entry on panel 0
     engine::Handle<engine::Text> PlayerNameText;              ///< shows the player's name
@@ -51,24 +51,24 @@ public:
     engine::Handle<engine::Slider> m_ShootEffect;  ///< kick-back level
     engine::Handle<engine::Slider> m_ReloadTime;   ///< reload-time level
     // --- settings ---
-    engine::Handle<engine::Slider> m_Sound;         ///< master volume 0-1
-    engine::Handle<engine::Slider> m_Senstivity;    ///< look sensitivity
-    engine::Handle<engine::Slider> m_Graphics;      ///< quality level
-    engine::Handle<engine::Slider> m_Controls;      ///< layout: 1 right-hand, 0 left-hand
-    engine::Handle<engine::Button> m_Accelerometer; ///< tilt aiming switch
-    engine::Handle<engine::Button> m_GyroControl;   ///< gyroscope aiming switch
+    engine::Handle<engine::Slider> m_Sound;          ///< master volume 0-1
+    engine::Handle<engine::Slider> m_Senstivity;     ///< look sensitivity
+    engine::Handle<engine::Slider> m_Graphics;       ///< quality level
+    engine::Handle<engine::Slider> m_Controls;       ///< layout: 1 right-hand, 0 left-hand
+    engine::Handle<engine::Button> m_Accelerometer;  ///< tilt aiming switch
+    engine::Handle<engine::Button> m_GyroControl;    ///< gyroscope aiming switch
     engine::Handle<engine::Button> m_GestureControl; ///< pinch zoom switch
     // --- balances and shop labels ---
-    engine::Handle<engine::Text> TotalCash; ///< cash balance
-    engine::Handle<engine::Text> TotalJems; ///< gem balance
-    engine::Handle<engine::Text> GunStatus; ///< lock text of the rifle on show
+    engine::Handle<engine::Text> TotalCash;  ///< cash balance
+    engine::Handle<engine::Text> TotalJems;  ///< gem balance
+    engine::Handle<engine::Text> GunStatus;  ///< lock text of the rifle on show
     engine::Handle<engine::Text> GunBtnText; ///< "Buy" or "Select"
     int ModeStatus = 0;                      ///< runtime: 0 no choice yet, 1 training or endless, 2 missions
     std::vector<int> GunsPrices;             ///< per rifle: cash for 0-5, gems for 6 and 7
     std::vector<int> GunsUpgradesPrice;      ///< base prices: scope, then the four properties
     std::vector<engine::Handle<engine::Text>> GunsUpgradesPriceText; ///< the four property price labels
-    engine::Handle<engine::Image> img1; ///< shown with the home panel
-    engine::Handle<engine::Image> img2; ///< shown with every other panel
+    engine::Handle<engine::Image> img1;                              ///< shown with the home panel
+    engine::Handle<engine::Image> img2;                              ///< shown with every other panel
     // --- status panel (filled by the record code) ---
     engine::Handle<engine::Text> PlayerHeadShotText;
     engine::Handle<engine::Text> PlayerKillsText;
@@ -79,25 +79,27 @@ public:
     engine::Handle<engine::GameObject> m_Badges; ///< parent of the five badge buttons
     engine::Handle<engine::Image> Currentbadge;  ///< picture of the current badge
     // --- mission card ---
-    engine::Handle<engine::Text> MissionText;      ///< "MISSION" or "TRAINING"
-    engine::Handle<engine::Text> MissionNumber;    ///< mission number, "0" for training
-    engine::Handle<engine::Text> MissionStatement; ///< what the mission asks
-    engine::Handle<engine::Text> MissionReward;    ///< advertised reward
-    engine::Handle<engine::GameObject> MissionPlayBtn; ///< the card's play button
-    std::vector<std::string> MissionImages;            ///< one picture per mission 0-19
-    engine::Handle<engine::Image> MissionImageObject;  ///< shows the mission's picture
+    engine::Handle<engine::Text> MissionText;           ///< "MISSION" or "TRAINING"
+    engine::Handle<engine::Text> MissionNumber;         ///< mission number, "0" for training
+    engine::Handle<engine::Text> MissionStatement;      ///< what the mission asks
+    engine::Handle<engine::Text> MissionReward;         ///< advertised reward
+    engine::Handle<engine::GameObject> MissionPlayBtn;  ///< the card's play button
+    std::vector<std::string> MissionImages;             ///< one picture per mission 0-19
+    engine::Handle<engine::Image> MissionImageObject;   ///< shows the mission's picture
     engine::Handle<engine::GameObject> MissionLocked;   ///< lock marker
     engine::Handle<engine::GameObject> MissionUnlocked; ///< unlock marker
     std::vector<std::string> AllMissionStatements;      ///< one statement per mission 0-19
     std::vector<int> AllMissionRewards;                 ///< one advertised reward per mission 0-19
     // --- upgrade buttons ---
-    engine::Handle<engine::Button> SBtn; ///< stability upgrade
-    engine::Handle<engine::Button> ABtn; ///< magazine upgrade
-    engine::Handle<engine::Button> RBtn; ///< kick-back upgrade
-    engine::Handle<engine::Button> FBtn; ///< reload-time upgrade
-    engine::Handle<engine::Button> ZBtn; ///< scope purchase
+    engine::Handle<engine::Button> SBtn;       ///< stability upgrade
+    engine::Handle<engine::Button> ABtn;       ///< magazine upgrade
+    engine::Handle<engine::Button> RBtn;       ///< kick-back upgrade
+    engine::Handle<engine::Button> FBtn;       ///< reload-time upgrade
+    engine::Handle<engine::Button> ZBtn;       ///< scope purchase
     engine::Handle<PurchaseUpgrade> Purchaser; ///< carries out an upgrade purchase
     engine::Handle<engine::Text> textforscope; ///< scope price text
+    std::vector<std::string> GunNames;         ///< the rifles' names, shown in GunNameText
+    engine::Handle<engine::Text> GunNameText;  ///< name of the rifle on show
     int CurrentLevelSelected = 0;              ///< runtime: mission-list entry on show, -1 training
     std::function<void(bool)> RewardAction;    ///< runtime: rewarded-video completion
 

@@ -16,10 +16,10 @@ using engine::PlayerPrefs;
 
 namespace {
 
-constexpr int kFixedScope = 3;       ///< the only scope of rifles 6 and 7
-constexpr int kFirstGemRifle = 6;    ///< rifles from here on are paid in gems and have no scope choice
-constexpr int kLastRifle = 7;        ///< has no upgrades
-constexpr int kHighestLevel = 7;     ///< an upgrade slider at this level takes no more
+constexpr int kFixedScope = 3;    ///< the only scope of rifles 6 and 7
+constexpr int kFirstGemRifle = 6; ///< rifles from here on are paid in gems and have no scope choice
+constexpr int kLastRifle = 7;     ///< has no upgrades
+constexpr int kHighestLevel = 7;  ///< an upgrade slider at this level takes no more
 constexpr int kScopePriceStep = 1000;
 constexpr int kLevelPriceStep = 500;
 
@@ -76,6 +76,7 @@ void MainMenuManager::StatusSpecificGun(int n) {
         return;
     }
     const bool gems = n >= kFirstGemRifle;
+    if (size_t(n) < GunNames.size()) SetText(GunNameText, GunNames[size_t(n)]);
 
     // 1. Lock state: only missions sell rifles; elsewhere every rifle is free to try.
     if (!Owned(SavedKeys::RifleOwnedKey(n)) && ModeStatus == 2) {
@@ -115,7 +116,8 @@ void MainMenuManager::StatusSpecificGun(int n) {
         Show(buttons[k], open);
         Show(label, open);
         if (label && k + 1 < GunsUpgradesPrice.size())
-            label->SetText("-" + std::to_string(int64_t(GunsUpgradesPrice[k + 1]) + int64_t(kLevelPriceStep) * level));
+            label->SetText(
+                "-" + std::to_string(int64_t(GunsUpgradesPrice[k + 1]) + int64_t(kLevelPriceStep) * level));
     }
 }
 

@@ -29,8 +29,8 @@ void PurchaseUpgrade::ApplyFun() {
     engine::StoreTransaction purchase; // the level and its price together
     SavedState::Add(SavedKeys::RifleUpgradeKey(GunNumber, SavedKeys::RifleProperties[size_t(property)]), 1);
     if (MainMenuManager* menu = obj.Get()) {
-        const engine::Handle<engine::Slider>* sliders[] = {&menu->m_Stability, &menu->m_Ammo, &menu->m_ShootEffect,
-                                                           &menu->m_ReloadTime};
+        const engine::Handle<engine::Slider>* sliders[] = {&menu->m_Stability, &menu->m_Ammo,
+                                                           &menu->m_ShootEffect, &menu->m_ReloadTime};
         if (engine::Slider* s = sliders[property]->Get()) s->SetValueWithoutNotify(s->value() + 1);
     }
     SavedState::Add(SavedKeys::TotalCash, -Price);

@@ -15,12 +15,16 @@ using engine::Value;
 
 namespace {
 
+// One file per test process: ctest runs the tests of this file side by side in one folder.
+std::string StderrFile() {
+    return "toy-stderr-" + std::to_string(getpid()) + ".txt";
+}
 int RunCommand(const std::string& command) {
-    int status = std::system((command + " 2> toy-stderr.txt").c_str());
+    int status = std::system((command + " 2> " + StderrFile()).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 std::string Stderr() {
-    std::ifstream in("toy-stderr.txt");
+    std::ifstream in(StderrFile());
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 const Value& At(const Value& v, const std::string& key) {
@@ -73,48 +77,6 @@ TEST(ToyScenario, ABadFileExitsWithTwoNamingTheStep) {
     EXPECT_EQ(RunCommand(std::string(SNIPER_EXE) + " --scenario " + TOY_DIR "/bad-step.json"), 2);
     EXPECT_NE(Stderr().find("steps[1] (jump)"), std::string::npos) << Stderr();
 }
-
-namespace {
-/// Runs a command with its standard output and error caught in one text.
-std::string Output(const std::string& command, int& code) {
-    int status = std::system((command + " > toy-output.txt 2>&1").c_str());
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in("toy-output.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-} // namespace
-
-TEST(SniperCommand, HelpPrintsTheUsageAndSucceeds) {
-    for (const char* flag : {" --help", " -h"}) {
-        int code = -1;
-        const std::string out = Output(std::string(SNIPER_EXE) + flag, code);
-        EXPECT_EQ(code, 0) << flag;
-        EXPECT_EQ(out.rfind("usage: sniper", 0), 0u) << out;
-        EXPECT_EQ(out.find("unknown option"), std::string::npos) << out;
-        EXPECT_NE(out.find("--scenario FILE.json"), std::string::npos) << out;
-    }
-    int code = -1;
-    const std::string bad = Output(std::string(SNIPER_EXE) + " --jump", code);
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(bad.find("unknown option --jump"), std::string::npos) << bad;
-}
-
-#ifdef SNIPER_HAS_GAME
-TEST(SniperCommand, TheHeadlessDemoSaysOnceThatItPlaysInSilence) {
-    // Asked for ALSA on a machine that may have no sound card: the demo opens no device at all, so
-    // none of the sound library's complaints reach the player.
-    int code = -1;
-    const std::string out = Output("SDL_AUDIODRIVER=alsa " + std::string(SNIPER_EXE) + " --demo", code);
-    EXPECT_EQ(code, 0) << out;
-    EXPECT_EQ(out.find("ALSA"), std::string::npos) << out;
-    EXPECT_EQ(out.find("[info]"), std::string::npos) << out;
-    size_t silence = 0;
-    for (size_t at = out.find("silence"); at != std::string::npos; at = out.find("silence", at + 1))
-        ++silence;
-    EXPECT_EQ(silence, 1u) << out;
-    EXPECT_NE(out.find("demo: kills 5"), std::string::npos) << out;
-}
-#endif
 
 TEST(ToyScenario, FrameCountsThatDoNotFitAreRefused) {
     for (const char* frames : {"99999999999999999999", "''", "12x", "-1"}) {
@@ -185,3 +147,46 @@ TEST(ToyScenario, SigintAndSigtermStopHeadlessAndScenarioRunsWithTheStoreClosed)
     }
     std::filesystem::remove_all(folder);
 }
+
+namespace {
+/// Runs a command with its standard output and error caught in one text.
+std::string Output(const std::string& command, int& code) {
+    const std::string file = "toy-output-" + std::to_string(getpid()) + ".txt";
+    int status = std::system((command + " > " + file + " 2>&1").c_str());
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+TEST(SniperCommand, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* flag : {" --help", " -h"}) {
+        int code = -1;
+        const std::string out = Output(std::string(SNIPER_EXE) + flag, code);
+        EXPECT_EQ(code, 0) << flag;
+        EXPECT_EQ(out.rfind("usage: sniper", 0), 0u) << out;
+        EXPECT_EQ(out.find("unknown option"), std::string::npos) << out;
+        EXPECT_NE(out.find("--scenario FILE.json"), std::string::npos) << out;
+    }
+    int code = -1;
+    const std::string bad = Output(std::string(SNIPER_EXE) + " --jump", code);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(bad.find("unknown option --jump"), std::string::npos) << bad;
+}
+
+#ifdef SNIPER_HAS_GAME
+TEST(SniperCommand, TheHeadlessDemoSaysOnceThatItPlaysInSilence) {
+    // Asked for ALSA on a machine that may have no sound card: the demo opens no device at all, so
+    // none of the sound library's complaints reach the player.
+    int code = -1;
+    const std::string out = Output("SDL_AUDIODRIVER=alsa " + std::string(SNIPER_EXE) + " --demo", code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(out.find("ALSA"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[info]"), std::string::npos) << out;
+    size_t silence = 0;
+    for (size_t at = out.find("silence"); at != std::string::npos; at = out.find("silence", at + 1))
+        ++silence;
+    EXPECT_EQ(silence, 1u) << out;
+    EXPECT_NE(out.find("demo: kills 5"), std::string::npos) << out;
+}
+#endif

@@ -25,6 +25,7 @@ ROW = [1, 1, 1, 0.05]
 # then the base prices of stability, magazine, kick back and reload time.
 GUN_PRICES = [0, 1500, 3000, 5000, 8000, 12000, 15, 25]
 UPGRADE_BASE_PRICES = [500, 400, 450, 350, 300]
+GUN_NAMES = ["RANGER", "WARDEN", "SHADE", "MARSH HAWK", "VECTOR", "LONGBOW", "TITAN", "GOLIATH"]
 
 # The rifle stand: the menu camera looks along +z at the rifles, which stand left of the middle so
 # the shop's card on the right leaves them in view.
@@ -236,6 +237,8 @@ def shop_panel(panels, menu):
     _back(p)
     text(p, "Heading", "CHOOSE YOUR RIFLE", font=34, color=WHITE, bold=True, align="MiddleLeft", amin=(0, 1),
          pos=(400, -112), size=(560, 56))
+    gun_name = text(p, "GunName", GUN_NAMES[0], font=30, color=ACCENT, bold=True, amin=(0.5, 0.5),
+                    pos=(-325, 150), size=(420, 44))
     button(p, "PreviousGun", "", [mmm("GunsPreBtn")], picture="icon_arrow_left", pressed="icon_arrow_left",
            disabled="icon_arrow_left", amin=(0.5, 0.5), pos=(-575, 40), size=(80, 80))
     button(p, "NextGun", "", [mmm("GunsNextBtn")], picture="icon_arrow_right", pressed="icon_arrow_right",
@@ -278,6 +281,7 @@ def shop_panel(panels, menu):
     purchase = node(p, "Purchase", active=False, size=(0, 0))
     purchase.comp("PurchaseUpgrade", obj={"path": CANVAS, "component": MMM})
     menu.fields.update(m_Zoom=zoom.path, textforscope=scope_text.path, ZBtn=zbtn.path,
+                       GunNames=GUN_NAMES, GunNameText=gun_name.path,
                        GunsUpgradesPriceText=price_labels, GunStatus=status.path,
                        GunBtnText=select.find("Label").path,
                        Purchaser={"path": purchase.path, "component": "PurchaseUpgrade"})

@@ -284,3 +284,23 @@ TEST(AudioSystem, TypesAreKnownByNameWithTheirFields) {
     ASSERT_EQ(f.rec->plays().size(), 1u);
     EXPECT_FLOAT_EQ(f.rec->plays()[0].volume, 0.5f);
 }
+
+TEST(AudioClipLibrary, DeferredClipsAreMadeOnceWhenFirstFound) {
+    AudioClipLibrary library;
+    int made = 0;
+    library.AddDeferred("Tone", [&made] {
+        made++;
+        AudioSynth s(22050, 0.1f, 1);
+        s.AddTone(0, 0.1f, 0.5f, {0.001f, 0.05f}, 440, 440);
+        return s.ToClip("Tone");
+    });
+    library.AddDeferred("Misnamed", [] { return AudioSynth(22050, 0.1f, 2).ToClip("Other"); });
+    EXPECT_TRUE(library.Contains("Tone"));
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"Misnamed", "Tone"}));
+    EXPECT_EQ(made, 0) << "knowing a name makes nothing";
+    ASSERT_NE(library.Find("Tone"), nullptr);
+    library.Find("Tone");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(library.Find("Misnamed"), nullptr) << "a maker must give the clip it was named for";
+    EXPECT_FALSE(library.Contains("Misnamed"));
+}

@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

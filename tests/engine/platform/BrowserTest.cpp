@@ -1,6 +1,6 @@
 // The browser service hands on only https addresses it builds from its settings.
-#include "engine/core/Log.h"
 #include "engine/platform/Browser.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The loading screen: a scene asked for by name is built behind it, with one presented frame
 // before the build and one after each stage, and replaces the current scene.
+#include "engine/platform/LoadingScreen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/LoadingScreen.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,9 @@ protected:
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         m_loading = &m_engine.AddSystem<LocalLoadingScreen>("SNIPER");
         engine::LoadingScreen::Install(m_loading);
-        m_loading->SetPresenter([this](float progress) { shown.push_back({progress, m_engine.isBuildingScene()}); });
+        m_loading->SetPresenter([this](float progress) {
+            shown.push_back({progress, m_engine.isBuildingScene()});
+        });
         m_engine.SetSceneList({
             {"Menu", [](engine::Scene&, std::string&) { return true; }},
             {"Town",
@@ -73,7 +75,8 @@ TEST_F(LoadingScreenTest, DrawsBeforeTheBuildAndAfterEachStage) {
         EXPECT_GE(shown[i].progress, shown[i - 1].progress) << "the bar only moves forward";
         during += shown[i].building;
     }
-    EXPECT_GE(during, builtAt.size() + 1) << "a frame for each stage the builder reports, and the scene going live";
+    EXPECT_GE(during, builtAt.size() + 1)
+        << "a frame for each stage the builder reports, and the scene going live";
     EXPECT_FLOAT_EQ(shown.back().progress, 1.0f);
 
     m_engine.Frame(1.0 / 60);
@@ -107,7 +110,8 @@ TEST_F(LoadingScreenTest, TheScreenHasTheTitleAndABarThatGrows) {
         float widest = 0; // the filled part of the bar is the accent-coloured box nearest the bottom
         for (const auto& c : list.commands) {
             if (c.kind == engine::UiDrawCommand::Kind::Text)
-                for (const auto& run : c.runs) title |= run.text == "SNIPER";
+                for (const auto& run : c.runs)
+                    title |= run.text == "SNIPER";
             if (c.kind == engine::UiDrawCommand::Kind::Rect && c.color.r > 0.9f && c.color.g < 0.7f &&
                 c.rect.y < h * 0.4f)
                 widest = std::max(widest, c.rect.w);

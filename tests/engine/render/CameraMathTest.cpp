@@ -180,3 +180,21 @@ TEST(RenderTypes, FieldTablesConfigureComponentsByName) {
 }
 
 } // namespace
+
+TEST(TextureLibrary, DeferredPicturesAreMadeOnceWhenFirstLookedUp) {
+    int made = 0;
+    TextureLibrary::RegisterDeferred("deferred_dot", [&made] {
+        made++;
+        return TextureLibrary::Made{1, 1, {9, 8, 7, 6}};
+    });
+    EXPECT_EQ(made, 0) << "nothing is drawn before something asks";
+    const TextureLibrary::Entry* e = TextureLibrary::Find("deferred_dot");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->rgba, (std::vector<uint8_t>{9, 8, 7, 6}));
+    TextureLibrary::Find("deferred_dot");
+    EXPECT_EQ(made, 1);
+    // A maker that draws a picture Register would refuse leaves no picture behind.
+    TextureLibrary::RegisterDeferred("deferred_bad", [] { return TextureLibrary::Made{2, 2, {1, 2, 3}}; });
+    EXPECT_EQ(TextureLibrary::Find("deferred_bad"), nullptr);
+    EXPECT_EQ(TextureLibrary::Find("deferred_bad"), nullptr);
+}

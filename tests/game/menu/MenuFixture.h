@@ -60,7 +60,8 @@ public:
         return *menu;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) m_engine->Frame(1.0 / 60);
+        for (int i = 0; i < n; ++i)
+            m_engine->Frame(1.0 / 60);
     }
     engine::GameObject* Object(const std::string& path) const {
         engine::GameObject* o = m_engine->Find(path);
@@ -94,7 +95,9 @@ public:
     static std::string Label(const engine::Handle<engine::Text>& t) { return t ? t->text() : "<none>"; }
     /// Active in the hierarchy (what the player can see).
     static bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
-    template <class T> static bool Shown(const engine::Handle<T>& c) { return c && c->gameObject().activeInHierarchy(); }
+    template <class T> static bool Shown(const engine::Handle<T>& c) {
+        return c && c->gameObject().activeInHierarchy();
+    }
     static bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
     bool PanelShown(int index) const {
         return index < int(menu->m_panels.size()) && Shown(menu->m_panels[size_t(index)].Get());

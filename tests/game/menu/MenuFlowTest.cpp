@@ -9,10 +9,12 @@ namespace {
 TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
     const std::string p = "MenuCanvas/Panels/";
     auto press = [&](double at, const std::string& path) {
-        return R"({"at": )" + std::to_string(at) + R"(, "press": "Button", "on": {"path": ")" + path + R"("}},)";
+        return R"({"at": )" + std::to_string(at) + R"(, "press": "Button", "on": {"path": ")" + path +
+               R"("}},)";
     };
     std::string steps =
-        R"({"at": 0.2, "type": "InputField", "on": {"path": ")" + p + R"(NamePanel/Frame/NameBox/NameField"}, "text": "Ilse"},)" +
+        R"({"at": 0.2, "type": "InputField", "on": {"path": ")" + p +
+        R"(NamePanel/Frame/NameBox/NameField"}, "text": "Ilse"},)" +
         press(0.3, p + "NamePanel/Frame/Continue") + press(0.4, p + "HomePanel/Buttons/Settings") +
         R"({"at": 0.45, "slide": "MainMenuManager.m_Senstivity", "value": 0.55},)" +
         press(0.5, p + "SettingsPanel/Frame/Close") + press(0.6, p + "HomePanel/Modes/Play") +
@@ -28,8 +30,9 @@ TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
         R"({"at": 6.5, "read": ["CanvasControls.m_Panels[3].active"], "as": "complete"},)" +
         press(6.6, "Canvas/Panels/Complete/Frame/Buttons/Home") +
         R"({"at": 6.7, "read": ["MainMenuManager.m_currentPanel"], "as": "home"})";
-    const std::string scenario = R"({"scene": "Menu", "duration": 7.0, "steps": [)" + steps +
-                                 R"(], "read": ["MainMenuManager.m_currentPanel", "MainMenuManager.TotalCash.text",
+    const std::string scenario =
+        R"({"scene": "Menu", "duration": 7.0, "steps": [)" + steps +
+        R"(], "read": ["MainMenuManager.m_currentPanel", "MainMenuManager.TotalCash.text",
                                    "MainMenuManager.PlayerNameText.text"]})";
     gametest::Session s = gametest::Play(scenario);
     ASSERT_EQ(s.code, 0) << s.error;

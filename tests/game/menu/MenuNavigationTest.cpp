@@ -171,9 +171,11 @@ TEST_F(MenuTest, TheMissionListIsARingOfTwentyOneEntries) {
     EXPECT_EQ(Label(m.MissionStatement), m.AllMissionStatements.at(0));
     EXPECT_EQ(Label(m.MissionReward), std::to_string(m.AllMissionRewards.at(0)));
     EXPECT_EQ(m.MissionImageObject->picture(), m.MissionImages.at(0));
-    EXPECT_TRUE(m.MissionPlayBtn->GetComponent<engine::Button>()->interactable()) << "mission 1 is always open";
+    EXPECT_TRUE(m.MissionPlayBtn->GetComponent<engine::Button>()->interactable())
+        << "mission 1 is always open";
     // Around the ring both ways.
-    for (int i = 0; i < 20; ++i) Press("MissionPanel/Next");
+    for (int i = 0; i < 20; ++i)
+        Press("MissionPanel/Next");
     EXPECT_EQ(m.CurrentLevelSelected, -1) << "after 19 comes the training entry";
     ASSERT_TRUE(Press("MissionPanel/Previous"));
     EXPECT_EQ(m.CurrentLevelSelected, 19);
@@ -287,8 +289,8 @@ TEST_F(MenuTest, RateAndPrivacyOpenTheirPagesAndNothingElse) {
     ASSERT_TRUE(Press("HomePanel/Buttons/Rate"));
     ASSERT_TRUE(Press("HomePanel/Buttons/Privacy"));
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], "https://" + engine::Browser::StoreHost() + "/store/apps/details?id=" +
-                             engine::AppPaths::PackageId());
+    EXPECT_EQ(opened[0], "https://" + engine::Browser::StoreHost() +
+                             "/store/apps/details?id=" + engine::AppPaths::PackageId());
     EXPECT_EQ(opened[1], engine::Browser::PrivacyAddress());
     // Without the online services the awards and ranking buttons do nothing (and do not fail).
     EXPECT_TRUE(Press("HomePanel/Buttons/Achievements"));

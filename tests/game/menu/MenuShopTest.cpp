@@ -22,7 +22,8 @@ protected:
         EXPECT_TRUE(Press("HomePanel/Modes/Play"));
         EXPECT_TRUE(Press("MissionPanel/Next"));
         EXPECT_TRUE(Press("MissionPanel/Card/PlayButton"));
-        for (int i = 0; i < rifle; ++i) Press("ShopPanel/NextGun");
+        for (int i = 0; i < rifle; ++i)
+            Press("ShopPanel/NextGun");
         EXPECT_EQ(m.CurrentGunNumber, rifle);
         return m;
     }
@@ -39,7 +40,8 @@ TEST_F(ShopTest, TheSceneSellsEightRiflesAtPricesThatRiseWithTheirPower) {
     ASSERT_EQ(m.GunCount(), 8);
     ASSERT_EQ(m.GunsPrices.size(), 8u);
     ASSERT_EQ(m.GunsUpgradesPrice.size(), 5u);
-    for (int n = 2; n < 6; ++n) EXPECT_GT(Price(n), Price(n - 1)) << "cash rifles";
+    for (int n = 2; n < 6; ++n)
+        EXPECT_GT(Price(n), Price(n - 1)) << "cash rifles";
     EXPECT_GT(Price(7), Price(6)) << "gem rifles";
     // Shown one at a time, round the ring.
     Press("ShopPanel/PreviousGun");
@@ -48,6 +50,9 @@ TEST_F(ShopTest, TheSceneSellsEightRiflesAtPricesThatRiseWithTheirPower) {
         EXPECT_EQ(Shown(&m.GunsObject->transform().GetChild(n)->gameObject()), n == 7);
     Press("ShopPanel/NextGun");
     EXPECT_EQ(m.CurrentGunNumber, 0);
+    ASSERT_EQ(m.GunNames.size(), 8u);
+    Press("ShopPanel/NextGun");
+    EXPECT_EQ(Label(m.GunNameText), m.GunNames[1]);
 }
 
 TEST_F(ShopTest, ALockedRifleCannotBeBoughtWithTooLittle) {
@@ -59,7 +64,8 @@ TEST_F(ShopTest, ALockedRifleCannotBeBoughtWithTooLittle) {
         SCOPED_TRACE(r.rifle);
         auto& m = Shop(r.rifle, r.cash, r.gems);
         EXPECT_EQ(Label(m.GunBtnText), "Buy");
-        EXPECT_EQ(Label(m.GunStatus), "Gun Locked need to Buy at " + std::to_string(Price(r.rifle)) + r.suffix);
+        EXPECT_EQ(Label(m.GunStatus),
+                  "Gun Locked need to Buy at " + std::to_string(Price(r.rifle)) + r.suffix);
         const size_t writes = store.writes.size();
         EXPECT_TRUE(Select());
         Frames(2);
@@ -151,9 +157,11 @@ TEST_F(ShopTest, AnUpgradeIsBoughtOnceAndStopsAtItsLastLevel) {
     Press("ShopPanel/NextGun");
     PlayerPrefs::SetInt("BuyedSniper7", 1);
     r6.StatusSpecificGun(7);
-    for (auto* b : {r6.SBtn.Get(), r6.ABtn.Get(), r6.RBtn.Get(), r6.FBtn.Get()}) EXPECT_FALSE(Shown(b));
+    for (auto* b : {r6.SBtn.Get(), r6.ABtn.Get(), r6.RBtn.Get(), r6.FBtn.Get()})
+        EXPECT_FALSE(Shown(b));
     const int cash = PlayerPrefs::GetInt("TotalCash");
-    for (int k = 0; k <= 4; ++k) r6.GunUpdatesButton(k);
+    for (int k = 0; k <= 4; ++k)
+        r6.GunUpdatesButton(k);
     EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), cash);
     EXPECT_EQ(PlayerPrefs::GetInt("Sniper7Stablity"), 7);
 }
@@ -162,7 +170,8 @@ TEST_F(ShopTest, UpgradesNeedMissionsAnOwnedRifleAndAKnownNumber) {
     auto& m = Shop(3, 100000);
     const size_t writes = store.writes.size();
     EXPECT_TRUE(Press(m.SBtn.Get())) << "the button is there";
-    for (int k : {-1, 5, 99}) m.GunUpdatesButton(k);
+    for (int k : {-1, 5, 99})
+        m.GunUpdatesButton(k);
     EXPECT_EQ(store.writes.size(), writes) << "rifle 3 is not owned; bad numbers do nothing";
 }
 

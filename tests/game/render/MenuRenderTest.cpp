@@ -58,7 +58,8 @@ protected:
         return *m_menu;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) m_engine->Frame(1.0 / 30);
+        for (int i = 0; i < n; ++i)
+            m_engine->Frame(1.0 / 30);
     }
     void Press(const std::string& path) {
         engine::GameObject* o = m_engine->Find("MenuCanvas/Panels/" + path);
@@ -89,7 +90,8 @@ protected:
                 EXPECT_GE(r.y, -1.0f) << t->gameObject().name();
                 EXPECT_LE(r.x + r.w, w + 1.0f) << t->gameObject().name() << " \"" << t->text() << "\"";
                 EXPECT_LE(r.y + r.h, h + 1.0f) << t->gameObject().name();
-                EXPECT_GE(t->m_fontSize * scale, minPixels) << t->gameObject().name() << " \"" << t->text() << "\"";
+                EXPECT_GE(t->m_fontSize * scale, minPixels)
+                    << t->gameObject().name() << " \"" << t->text() << "\"";
             }
             if (dynamic_cast<engine::Button*>(c) || dynamic_cast<engine::Slider*>(c) ||
                 dynamic_cast<engine::InputField*>(c)) {
@@ -149,7 +151,8 @@ TEST_P(MenuRender, EveryPageFitsTheScreenAndReads) {
     Frames(10);
     CheckPage("rifle 0");
     Shot("menu-4-rifle0");
-    for (int i = 0; i < 5; ++i) Press("ShopPanel/NextGun");
+    for (int i = 0; i < 5; ++i)
+        Press("ShopPanel/NextGun");
     Press("ShopPanel/Scope/NextScope");
     Press("ShopPanel/Scope/NextScope");
     Frames(20);
@@ -202,15 +205,19 @@ TEST_P(MenuRender, TheLoadingScreenFillsWhileTheSceneBuilds) {
     Frames(2);
     EXPECT_EQ(m_engine->activeScene().name(), "Training");
     ASSERT_GE(progress.size(), 6u) << "a frame before the build and one per stage";
+    RecordProperty("loading_frames", int(progress.size()));
     EXPECT_FLOAT_EQ(progress.front(), 0.0f);
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
     EXPECT_EQ(filled.front(), 0.0f);
     EXPECT_GT(filled.back(), 0.4f);
-    for (size_t i = 1; i < filled.size(); ++i) EXPECT_GE(filled[i] + 0.002f, filled[i - 1]) << "the bar moves on";
+    for (size_t i = 1; i < filled.size(); ++i)
+        EXPECT_GE(filled[i] + 0.002f, filled[i - 1]) << "the bar moves on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuRender,
                          testing::Values(Size{1280, 720, "", 1.0f}, Size{2400, 1080, "-phone", 0.6f}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 } // namespace
