@@ -25,6 +25,7 @@
 #include "engine/platform/LoadingScreen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/PictureFiles.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -240,6 +241,7 @@ void ApplyDevicesAndServices(engine::ScenarioRunner& runner) {
         if (Flag(runner.services(), "interstitial_ready", on)) ads->SetInterstitialReady(on);
         if (Flag(runner.services(), "rewarded_ready", on)) ads->SetRewardedReady(on);
         if (Flag(runner.services(), "refill", on)) ads->SetRefill(on);
+        if (Flag(runner.services(), "banner_fill", on)) ads->SetBannerFill(on);
         if (const engine::Value* v = Option(runner.services(), "rewarded_seconds"); v && v->IsNumber())
             ads->SetRewardedSeconds(float(v->AsNumber()));
     }
@@ -300,6 +302,9 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     }
     // The scenes' own clips come last, so that they win over any stock clip of the same name.
     LoadAnimations(options.assetFolder);
+    // Pictures drawn ahead of time (the menu's mission cards), where something is drawn.
+    if (context && !options.assetFolder.empty())
+        engine::LoadPictureFolder((std::filesystem::path(options.assetFolder) / "pictures").string());
     engine::Screen::SetSize(options.width, options.height);
     auto& input = engine.AddSystem<engine::InputSystem>();
     input.SetScreenSize(options.width, options.height);

@@ -34,6 +34,10 @@ const char* const kUsage =
     "                           --out RESULT.json or the standard output\n"
     "  --data-dir DIR           the folder of the saved game\n"
     "  --scenes FILE.json       another scene list\n"
+    "  --autoplay MISSION       the bot plays a mission (1-20), \"endless\" or \"training\" headless and\n"
+    "                           prints won or lost with the time, shots, kills and head shots;\n"
+    "                           --style win|hold-fire|shoot-innocent|shoot-car, --seconds S (endless:\n"
+    "                           how long to play), --seed N, --verbose\n"
     "  --help                   this text\n";
 
 /// The exit code of a run stopped by a signal: 128 + the signal, as a shell reports it.
@@ -43,8 +47,8 @@ int StoppedExitCode() {
 }
 
 struct Options {
-    std::string scenario, out, scene, dataDir, scenes;
-    bool headless = false, demo = false, help = false;
+    std::string scenario, out, scene, dataDir, scenes, autoplay, style, seed;
+    bool headless = false, demo = false, help = false, verbose = false;
     std::optional<long long> frames;
     std::optional<double> seconds;
 };
@@ -71,6 +75,14 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.dataDir)) return false;
         } else if (a == "--scenes") {
             if (!value(o.scenes)) return false;
+        } else if (a == "--autoplay") {
+            if (!value(o.autoplay)) return false;
+        } else if (a == "--style") {
+            if (!value(o.style)) return false;
+        } else if (a == "--seed") {
+            if (!value(o.seed)) return false;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--demo") {
@@ -237,7 +249,8 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     if (setup.registerTypes) setup.registerTypes();
 
     engine::Engine engine;
-    const bool tryWindow = o.scenario.empty() && !o.headless && !o.demo && setup.runWindowed;
+    const bool tryWindow =
+        o.scenario.empty() && o.autoplay.empty() && !o.headless && !o.demo && setup.runWindowed;
     std::string listFile = o.scenes.empty() ? setup.sceneList : o.scenes;
     std::vector<engine::SceneEntry> scenes;
     std::string assetFolder;
@@ -275,6 +288,19 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     // After the services: SDL's own handlers would turn the signals into quit events nobody reads.
     engine::StopSignal::Install();
     if (!o.scenario.empty()) return RunScenario(engine, o, assetFolder, setup);
+    if (!o.autoplay.empty()) {
+        if (!setup.runAutoplay) {
+            std::cerr << "sniper: this build has no bot\n";
+            return 2;
+        }
+        std::vector<std::pair<std::string, std::string>> options{{"what", o.autoplay}};
+        if (!o.style.empty()) options.emplace_back("style", o.style);
+        if (!o.seed.empty()) options.emplace_back("seed", o.seed);
+        if (o.seconds) options.emplace_back("seconds", std::to_string(*o.seconds));
+        if (!o.dataDir.empty()) options.emplace_back("data-dir", o.dataDir);
+        if (o.verbose) options.emplace_back("verbose", "1");
+        return setup.runAutoplay(engine, options);
+    }
     const std::string demo = assetFolder + "/demo/training.json";
     if (!o.headless && std::filesystem::exists(demo)) return RunDemo(engine, demo, assetFolder, setup);
     return RunHeadless(engine, o, !o.headless);

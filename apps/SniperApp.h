@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -21,12 +23,18 @@ struct AppSetup {
     /// Plays `startScene` in a window; returns the exit code, or -1 when no window can be had (the
     /// player then falls back to the headless demo). Unset: no windowed play.
     std::function<int(engine::Engine&, int startScene)> runWindowed;
+    /// Plays a level headless with the bot (--autoplay WHAT and its options, already split into
+    /// name/value pairs); returns the exit code. Unset: no bot in this build.
+    std::function<int(engine::Engine&, const std::vector<std::pair<std::string, std::string>>& options)>
+        runAutoplay;
 };
 
 /// The `sniper` command line:
 ///   --scenario FILE.json [--out RESULT.json]   play a scripted session (exit 0 ran, 2 bad file, 1 failed)
 ///   --headless [--frames N | --seconds S]     run the start scene without a window and say what happened
 ///   --demo                                     headless demo: the first scene for a few seconds
+///   --autoplay MISSION|endless|training [--style S] [--seconds S] [--seed N] [--verbose]
+///                                              the bot plays a level headless and says how it went
 ///   --scene NAME|INDEX   --data-dir DIR   --scenes FILE.json
 int RunSniper(int argc, char** argv, const AppSetup& setup);
 

@@ -1,6 +1,9 @@
 #include "GameServices.h"
 #include "SniperApp.h"
 #include "WindowedPlayer.h"
+#include "bot/Autoplay.h"
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     sniper::AppSetup setup;
@@ -21,6 +24,18 @@ int main(int argc, char** argv) {
         sniper::ServiceOptions options;
         options.assetFolder = SNIPER_ASSETS_DIR;
         return sniper::RunWindowed(engine, options, startScene);
+    };
+    setup.runAutoplay = [](engine::Engine& engine, const auto& options) {
+        sniper::bot::AutoplayOptions o;
+        for (const auto& [key, value] : options) {
+            if (key == "what") o.what = value;
+            if (key == "style") o.style = value;
+            if (key == "seed") o.seed = std::atoll(value.c_str());
+            if (key == "seconds") o.seconds = std::atof(value.c_str());
+            if (key == "data-dir") o.dataDir = value;
+            if (key == "verbose") o.verbose = true;
+        }
+        return sniper::bot::RunAutoplay(engine, o);
     };
     setup.wireScenario = [](engine::ScenarioRunner& runner) { sniper::WireScenarioVerbs(runner); };
     return sniper::RunSniper(argc, argv, setup);

@@ -83,13 +83,15 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) {
         for (Component* c : AllComponents())
-            if (auto* t = dynamic_cast<T*>(c); t && IsCandidate(c, includeInactive)) return t;
+            if (IsCandidate(c, includeInactive)) // the cheap test first: most of a big scene sleeps
+                if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         for (Component* c : AllComponents())
-            if (auto* t = dynamic_cast<T*>(c); t && IsCandidate(c, includeInactive)) out.push_back(t);
+            if (IsCandidate(c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
     /// Every component of the current and the persistent scene in hierarchy order.

@@ -36,8 +36,8 @@ Advertising& Advertising::Get() {
 
 void LocalAdvertising::RequestBanner() {
     m_bannersRequested++;
-    // The stand-in's banner is always available: it shows as soon as it is asked for.
-    m_bannerShown = true;
+    // The stand-in's banner is available unless told otherwise: it shows as soon as it is asked for.
+    if (m_bannerFill) m_bannerShown = true;
 }
 
 void LocalAdvertising::ShowInterstitial() {

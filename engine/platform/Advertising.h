@@ -70,6 +70,8 @@ public:
     void SetRewardedReady(bool ready) { m_rewardedReady = ready; }
     /// Whether the stand-in fills again after showing (a real network reloads after a while).
     void SetRefill(bool refill) { m_refill = refill; }
+    /// Whether banner requests are filled (false: a network with no banner to give); default true.
+    void SetBannerFill(bool fill) { m_bannerFill = fill; }
     void SetRewardedSeconds(float seconds) { m_rewardedSeconds = seconds; }
     /// Closes whichever card is up, as the player's close control does.
     void CloseCard();
@@ -95,6 +97,7 @@ private:
     bool m_rewardedReady = false;
     bool m_rewardedShowing = false;
     bool m_refill = true;
+    bool m_bannerFill = true;
     float m_rewardedSeconds = 5.0f;
     double m_rewardedEnds = 0;
     std::function<void(bool)> m_rewardedDone;

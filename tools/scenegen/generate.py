@@ -142,23 +142,30 @@ def main():
         bake_navmesh(town.NAV_GEOMETRY, town.NAV_MESH)
         nav_roots = [navigation(town.NAV_MESH)]
     crowd = optional("crowd") if town else None
-    mission_tree = missions_root()
-    records = level.mission_records("Missions")
-    life = []
-    if crowd:
-        crowd.fill_missions(mission_tree)
-        for i, text in crowd.STATEMENTS.items():
-            records[i]["MissionStatement"] = text
-        life = crowd.crowd_roots()
-    missions = [mission_tree] + ground(None if town else VANTAGE) + town_roots + nav_roots + life
     special = optional("special")
-    if special:
-        missions += special.missions(mission_tree, "Player", EYE_HEIGHT)
+    story = optional("missions") if town else None
+    if story:
+        # The twenty missions come from their own table, built with the people, cars and special
+        # actors; each brings its own crowd.
+        mission_tree, records, vantage_roots = story.build_missions()
+        missions = [mission_tree] + ground(None) + town_roots + nav_roots + vantage_roots
+    else:
+        mission_tree = missions_root()
+        records = level.mission_records("Missions")
+        life = []
+        if crowd:
+            crowd.fill_missions(mission_tree)
+            for i, text in crowd.STATEMENTS.items():
+                records[i]["MissionStatement"] = text
+            life = crowd.crowd_roots()
+        missions = [mission_tree] + ground(None if town else VANTAGE) + town_roots + nav_roots + life
+        if special:
+            missions += special.missions(mission_tree, "Player", EYE_HEIGHT)
     write_scene(os.path.join(ASSETS, "scenes/missions.json"), play_scene(2, records, missions))
 
     endless = ground(None if town else VANTAGE) + (town.build_town(VANTAGE, EYE_HEIGHT) if town else []) + nav_roots
     if crowd:
-        endless += crowd.crowd_roots() + crowd.endless_roots()
+        endless += crowd.crowd_roots() + (story.build_endless() if story else crowd.endless_roots())
     if special:
         endless += special.endless()
     write_scene(os.path.join(ASSETS, "scenes/endless.json"),
@@ -169,7 +176,7 @@ def main():
     people = optional("people")
     if people:
         write_json(os.path.join(ASSETS, "animations/people.json"), people.clips())
-    for mod in (optional("player"), ballistics, town, people, optional("cars"), crowd):
+    for mod in (optional("player"), ballistics, town, people, optional("cars"), crowd, story):
         if mod and hasattr(mod, "write_templates"):
             mod.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root))
     if special:

@@ -1,33 +1,17 @@
 """The referee of a play scene (LevelManager with one record per mission index), the target
 marker factory and its marker template."""
+import missions as _story
 from scene import Obj, template_ref
 from ui import WHITE, canvas, image, node
 
 MISSIONS = 20
 
-# Missions of the town: (statement, targets, target based, countdown seconds or 0).
-MISSION_PLAN = [
-    ("Eliminate the courier waiting by the fountain", 1, True, 0),
-    ("Take out the informant before he reaches the bank", 1, True, 60),
-    ("Two dealers meet at the market. Stop them both", 2, True, 0),
-    ("The bodyguard is armed. Eliminate him", 1, True, 0),
-    ("Eliminate three gang members before they leave", 3, True, 90),
-    ("A getaway car waits. Stop the target before he escapes", 1, True, 0),
-    ("Take down at least two smugglers in 60 seconds", 2, False, 60),
-    ("Eliminate the hacker on the rooftop cafe", 1, True, 0),
-    ("Four hitmen are in town. Take them all out", 4, True, 0),
-    ("The target changes cars. Watch the street", 1, True, 45),
-    ("Silence the witness before the police arrive", 1, True, 0),
-    ("Clear the street of three armed thugs", 3, True, 120),
-    ("The arms dealer hides in the crowd", 1, True, 0),
-    ("Runners keep coming. Stop as many as you can", 3, False, 90),
-    ("Two snipers watch the square. Take them out first", 2, True, 0),
-    ("The boss arrives by car. End it here", 1, True, 60),
-    ("Five targets, one minute", 5, True, 60),
-    ("The double agent walks with his guards", 1, True, 0),
-    ("Stop the convoy's three passengers", 3, True, 0),
-    ("The final contract: the syndicate leader", 1, True, 90),
-]
+# Missions of the town: (statement, targets, target based, countdown seconds or 0), from the one
+# table of the missions (tools/scenegen/missions.py) that the scene and the menu both read.
+MISSION_PLAN = [(m["statement"], m["count"], m.get("target_based", True), m["clock"]) for m in _story.MISSIONS]
+# The menu card's picture of each mission: the view from its vantage point, drawn by
+# tools/missioncards.py into assets/pictures (loaded by name at start).
+MISSION_PICTURES = [f"mission_card_{n}" for n in range(1, MISSIONS + 1)]
 
 
 def mission_records(missions_root_path=None):

@@ -21,13 +21,21 @@ ARMED_CONTROLLER_FILE = "animations/armed_person.json"
 # north over it. The first is the missions' usual vantage point; the other three get perches here.
 CHOOSING_MISSION = 3
 TOWN_CENTRE = (0.0, 0.0, 80.0)
-# (x, eye height, z) of each vantage point; the roof under it is EYE below.
-VANTAGES = [(0.0, 12.0, -37.3), (-32.0, 16.0, -38.0), (32.0, 16.0, -38.0), (0.0, 24.0, -66.0)]
+# (x, eye height, z) of each roof's centre; the roof is EYE below. The vantage point itself stands
+# near the roof's front edge, or the edge would hide the nearest street from the player.
+VANTAGES = [(0.0, 12.0, -40.0), (-32.0, 16.0, -38.0), (32.0, 16.0, -38.0), (0.0, 24.0, -66.0)]
+TO_FRONT_EDGE = 3.0
 PERCH_SIZE = 12.0
 
 
 def _yaw_toward(src, dst):
     return round(math.degrees(math.atan2(dst[0] - src[0], dst[2] - src[2])), 2)
+
+
+def _toward(src, dst, metres):
+    dx, dz = dst[0] - src[0], dst[2] - src[2]
+    n = math.hypot(dx, dz)
+    return (round(src[0] + dx / n * metres, 3), src[1], round(src[2] + dz / n * metres, 3))
 
 
 def _perch(parent, name, x, roof_y, z):
@@ -58,7 +66,8 @@ def vantage_chooser(mission, player_path):
     points = holder.child("Vantage Points")
     paths = []
     for i, v in enumerate(VANTAGES):
-        p = points.child(f"Vantage {i}", active=False, pos=v, rot=(0, _yaw_toward(v, TOWN_CENTRE), 0))
+        p = points.child(f"Vantage {i}", active=False, pos=_toward(v, TOWN_CENTRE, TO_FRONT_EDGE),
+                         rot=(0, _yaw_toward(v, TOWN_CENTRE), 0))
         paths.append(p.path)
     holder.comp("PlayerPositioner", PlayerObject=player_path, Postions=paths)
     return holder
@@ -87,19 +96,20 @@ NEAR_WALK_S = -6.5
 NEAR_WALK_N = 6.5
 
 # Mission 4 (index 3): the bodyguard walks to his post, stops and, gun raised, fires from four
-# cover spots on the sidewalk in turn, facing the rooftops.
+# cover spots on the sidewalk across the first street in turn, facing the rooftops.
 ARMED_MISSION = 4
-ARMED_ROUTE = [(8.0, 0.0, NEAR_WALK_S), (16.0, 0.0, NEAR_WALK_S)]
-ARMED_COVER = [(12.0, 0.0, NEAR_WALK_S), (18.0, 0.0, NEAR_WALK_S - 0.8), (24.0, 0.0, NEAR_WALK_S),
-               (30.0, 0.0, NEAR_WALK_S + 0.8)]
+ARMED_ROUTE = [(8.0, 0.0, NEAR_WALK_N), (16.0, 0.0, NEAR_WALK_N)]
+ARMED_COVER = [(12.0, 0.0, NEAR_WALK_N + 0.8), (18.0, 0.0, NEAR_WALK_N - 0.8), (24.0, 0.0, NEAR_WALK_N + 0.8),
+               (30.0, 0.0, NEAR_WALK_N - 0.8)]
 ARMED_FIRING_SECONDS = 4
-ARMED_LOOK = "dealer"
+ARMED_LOOK = "heavy"  # no case in his gun hand
 
-# Mission 14 (index 13): runners keep coming from both ends of the near sidewalk and stop in the
+# Mission 14 (index 13): runners keep coming from both ends of the sidewalk across the first street
+# and stop in the
 # middle of it; the spawner makes the mission target-based one second in.
 SPAWN_MISSION = 14
 MISSION_RUNNER_TEMPLATE = "templates/special/runner_mission.json"
-MISSION_SPAWNS = [((-97.0, 0.0, NEAR_WALK_S), (-18.0, 0.0, NEAR_WALK_S)),
+MISSION_SPAWNS = [((-97.0, 0.0, NEAR_WALK_N), (-18.0, 0.0, NEAR_WALK_N)),
                   ((97.0, 0.0, NEAR_WALK_N), (18.0, 0.0, NEAR_WALK_N))]
 MISSION_SPAWN_SECONDS = 8
 
@@ -143,7 +153,7 @@ def armed_person(targets):
     gun.comp("MeshRenderer", color=[0.08, 0.08, 0.09, 1])
     flash = fore.child("GunFlash", active=False, pos=(0, -0.52, 0.03))
     flash.comp("Light", lightType="Point", color=[1.0, 0.8, 0.45], intensity=3.0, range=5.0)
-    glow = flash.child("Glow", scale=(0.16, 0.16, 0.16))
+    glow = flash.child("Glow", scale=(0.24, 0.24, 0.24))
     glow.comp("MeshFilter", mesh="sphere")
     glow.comp("MeshRenderer", shader="Unlit", color=[1.0, 0.85, 0.4, 1], castShadows=False)
     guard.comp("SpecailAI", enabled=False, Anim=guard.path, GunFlash=flash.path, PostionstoMove=cover,

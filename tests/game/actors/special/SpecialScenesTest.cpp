@@ -45,13 +45,13 @@ std::string Session(const std::string& scene, int level, int seed, double durati
 
 } // namespace
 
-// Mission 3 puts the player on one of its four rooftops, where he stays standing: exactly one
-// vantage point is switched on, and over a few sessions each of the four is chosen.
-TEST(SpecialScenes, MissionThreeChoosesOneOfFourVantagePoints) {
+// Mission 12 puts the player on one of four spots of its parking deck, where he stays standing:
+// exactly one vantage point is switched on, and over a few sessions each of the four is chosen.
+TEST(SpecialScenes, MissionTwelveChoosesOneOfFourVantagePoints) {
     std::set<int> chosen;
     for (int seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        KeptSession k = PlayKept(Session("Kestrova 1", 2, seed, 3, "",
+        KeptSession k = PlayKept(Session("Kestrova 1", 11, seed, 3, "",
                                          R"(["PlayerPositioner.Postions", "CharacterMotor.grounded"])"));
         const gametest::Session& s = k.s;
         ASSERT_EQ(s.code, 0) << s.error;
@@ -60,7 +60,7 @@ TEST(SpecialScenes, MissionThreeChoosesOneOfFourVantagePoints) {
         int on = -1, count = 0;
         for (int i = 0; i < 4; ++i) {
             const std::string p = s.At("end>PlayerPositioner.Postions");
-            const std::string entry = R"({"active":true,"name":"Vantage )" + std::to_string(i) + R"("})";
+            const std::string entry = R"({"active":true,"name":"Spot )" + std::to_string(i + 1) + R"("})";
             if (p.find(entry) != std::string::npos) {
                 on = i;
                 ++count;
@@ -69,8 +69,8 @@ TEST(SpecialScenes, MissionThreeChoosesOneOfFourVantagePoints) {
         EXPECT_EQ(count, 1) << s.At("end>PlayerPositioner.Postions");
         chosen.insert(on);
         engine::GameObject* player = k.engine->Find("Player");
-        engine::GameObject* point = k.engine->Find("Missions/Mission 3/Pedestrians/Vantage Choice/Vantage Points/Vantage " +
-                                                   std::to_string(on));
+        engine::GameObject* point =
+            k.engine->Find("Missions/Mission 12/Vantage Spots/Spot " + std::to_string(on + 1));
         ASSERT_TRUE(player && point);
         // Standing on that roof 3 s later (the body settles a little below the eye point).
         const engine::Vec3 d = player->transform().position() - point->transform().position();
@@ -89,7 +89,7 @@ TEST(SpecialScenes, OtherMissionsHaveNoVantageChoice) {
 
 // The scenario runner reaches the chooser's fields and operations like any other component's.
 TEST(SpecialScenes, AScenarioCanMoveThePlayerToAChosenVantagePoint) {
-    KeptSession k = PlayKept(Session("Kestrova 1", 2, 3, 2,
+    KeptSession k = PlayKept(Session("Kestrova 1", 11, 3, 2,
                                      R"({"at": 1, "call": "PlayerPositioner.ApplyEffect", "args": [1]},
                                         {"at": 1, "read": "PlayerPositioner.Postions[1].active", "as": "p"})",
                                      R"(["PlayerPositioner.Postions[1].active"])"));
@@ -98,7 +98,7 @@ TEST(SpecialScenes, AScenarioCanMoveThePlayerToAChosenVantagePoint) {
     EXPECT_EQ(k.s.At("end>PlayerPositioner.Postions[1].active"), "true");
     engine::GameObject* player = k.engine->Find("Player");
     engine::GameObject* point =
-        k.engine->Find("Missions/Mission 3/Pedestrians/Vantage Choice/Vantage Points/Vantage 1");
+        k.engine->Find("Missions/Mission 12/Vantage Spots/Spot 2");
     ASSERT_TRUE(player && point);
     const engine::Vec3 d = player->transform().position() - point->transform().position();
     EXPECT_LT(engine::math::Magnitude(engine::Vec3(d.x, 0, d.z)), 0.3f);
@@ -117,11 +117,11 @@ int Runners(engine::Engine& e) {
 
 } // namespace
 
-// Mission 4: the bodyguard walks to his post and stands; his controller raises the gun and from
-// then on he fires from a cover spot (flash on), runs to another and fires again. Shot dead he
-// freezes, and the one-target mission is won.
+// Mission 4: the bodyguard stands at his post; his controller raises the gun and from then on he
+// fires from a cover spot (flash on), runs to another and fires again. Shot dead he freezes, and
+// the one-target mission is won.
 TEST(SpecialScenes, TheBodyguardOfMissionFourFiresFromCoverAndMoves) {
-    const std::string guard = R"("on": {"path": "Missions/Mission 4/Targets/Bodyguard"})";
+    const std::string guard = R"("on": {"path": "Missions/Mission 4/Targets/Target 1"})";
     std::string steps;
     for (int t = 2; t <= 40; t += 1)
         steps += std::string(steps.empty() ? "" : ",") + R"({"at": )" + std::to_string(t) +
@@ -145,7 +145,7 @@ TEST(SpecialScenes, TheBodyguardOfMissionFourFiresFromCoverAndMoves) {
         (s.At(at + "SpecailAI.GunFlash.active") == "true" ? flashOn : flashOff) += 1;
         spots.insert(s.At(at + "SpecailAI.a"));
     }
-    EXPECT_TRUE(enabled) << "handed over at his post";
+    EXPECT_TRUE(enabled) << "armed at his post";
     EXPECT_GT(flashOn, 3);
     EXPECT_GT(flashOff, 1);
     EXPECT_GE(spots.size(), 2u) << "moved between cover spots";
