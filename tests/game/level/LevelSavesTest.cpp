@@ -193,7 +193,7 @@ TEST(LevelSaves, CountdownDisplayAndTicks) {
          S("Kestrova 1", R"("CurrentLevel": 1)",
            // The informant of this mission would get away before the countdown ends: he stays.
            R"({"at": 0, "set": "PedistrinSystem.FailIfReachedEnable", "value": false,
-               "on": {"path": "Missions/Mission 2/Targets/Informant"}},
+               "on": {"path": "Missions/Mission 2/Targets/Target 1"}},
               {"at": 1.5, "call": "LevelManager.CrossMissionStatementPanel"},
               {"at": 1.55, "read": ["CanvasControls.m_Minutes.text", "CanvasControls.m_Seconds.text", "CanvasControls.m_Panels[5].active"], "as": "start"},
               {"at": 60.55, "read": ["CanvasControls.m_Minutes.text", "CanvasControls.m_Seconds.text"], "as": "last"})",
