@@ -100,7 +100,7 @@ def target(look, route, kind="walk", wait=0, escape=None, carry=None, speed=(1.4
     - "wait": walks onto route point 0, waits there `wait` seconds, then walks on to the escape;
       the first kill's alarm sends it running for the escape at once;
     - "walk": walks its route; route index `escape` (if any) is getting away;
-    - "idle": stands where it is until a car calls it over (the getaway passenger);
+    - "idle": stands at route point 1 until a car calls it over to point 0 (the getaway passenger);
     - "armed": fires from the first four route points as cover, running between them.
     In target-based missions (all but level index 10) a walking person stops for good at the
     second point it reaches, so an escape there is the one that counts."""
@@ -130,8 +130,9 @@ MISSIONS = [
          crowd=crowd(30, ("z", 0, -15, 70), ("x", 0, -40, 40))),
     dict(statement="The informant in the yellow jacket walks to the bank. Stop him within a minute",
          vantage="balcony", count=1, clock=60,
-         targets=[target("yellow jacket", [walk_x(0, 1, -92), walk_x(0, 1, 40)], escape=1)],
-         crowd=crowd(40, ("x", 0, -95, 40))),
+         targets=[target("yellow jacket", [walk_x(0, 1, -95), walk_x(0, 1, -35)], escape=1, speed=(1.5, 4.5))],
+         # Not on his own sidewalk: people who stop for good there would bar his way to the bank.
+         crowd=crowd(40, ("z", -40, -15, 90), ("x", 40, -95, 40), ("z", -80, -15, 90))),
     dict(statement="Two dealers in green coats meet at the market stalls. Stop them both",
          vantage="water tower", count=2, clock=0,
          targets=[target("green coat", [walk_x(40, -1, -34), walk_x(40, -1, 30)], kind="wait", wait=90, escape=1),
@@ -150,8 +151,8 @@ MISSIONS = [
          crowd=crowd(60, ("z", 0, 20, 140))),
     dict(statement="A getaway car is coming for the man in the white suit. Stop him before he gets in",
          vantage="parking deck", count=1, clock=0,
-         targets=[target("white suit", [(40, WALK_Y, 5.4)], kind="idle")],
-         getaway=car([road_x(0, 1, -95), road_x(0, 1, 40), road_x(0, 1, 95), road_z(80, 1, 60)], pickup=1),
+         targets=[target("white suit", [(20, WALK_Y, 5.4), (23, WALK_Y, 7.4)], kind="idle")],
+         getaway=car([road_x(0, 1, -95), road_x(0, 1, 20), road_x(0, 1, 95), road_z(80, 1, 60)], pickup=1),
          crowd=crowd(40, ("x", 0, 10, 95), ("z", 80, -10, 60))),
     dict(statement="Smugglers in blue tracksuits are unloading. Take down at least two in 60 seconds",
          vantage="clock tower", count=2, clock=60, target_based=False,
@@ -172,7 +173,7 @@ MISSIONS = [
          crowd=crowd(100, ("x", 40, -95, 90))),
     dict(statement="The man in the red coat is meeting his driver. Stop him within 45 seconds",
          vantage="rooftop", count=1, clock=45,
-         targets=[target("red coat", [(5.4, WALK_Y, 112)], kind="idle")],
+         targets=[target("red coat", [(5.4, WALK_Y, 112), (7.4, WALK_Y, 115)], kind="idle")],
          getaway=car([road_z(0, 1, -15), road_z(0, 1, 112), road_z(0, 1, 170), road_x(160, 1, 60)], pickup=1),
          crowd=crowd(60, ("z", 0, 60, 170))),
     dict(statement="Silence the witness in the white suit and his lawyer in the black suit before they reach the police",
@@ -209,7 +210,7 @@ MISSIONS = [
          crowd=crowd(70, ("z", 0, -15, 120))),
     dict(statement="The boss in the white suit is picked up on Market Road. End it within a minute",
          vantage="water tower", count=1, clock=60,
-         targets=[target("white suit", [(70, WALK_Y, 45.4)], kind="idle")],
+         targets=[target("white suit", [(70, WALK_Y, 45.4), (73, WALK_Y, 47.4)], kind="idle")],
          getaway=car([road_x(40, 1, -95), road_x(40, 1, 70), road_z(80, 1, 60), road_z(80, 1, 100)], pickup=1,
                      colour=4),
          crowd=crowd(80, ("x", 40, -40, 95))),
@@ -380,7 +381,11 @@ def _targets(m, index, tg, routes):
         pts = t["route"]
         paths = [_point(holder, f"P{j}", p).path for j, p in enumerate(pts)]
         kind = t["kind"]
-        if kind in ("idle", "armed"):
+        if kind == "idle":
+            # He waits a few steps from the kerb; the car's call brings him to the first point.
+            start = pts[1] if len(pts) > 1 else pts[0]
+            paths = paths[:1]
+        elif kind == "armed":
             start = pts[0]
         else:
             # A few steps before the first point, walking onto it.
@@ -499,7 +504,7 @@ def write_templates(writer):
 # ---------------------------------------------------------------------------------------------
 ENDLESS_STAGES = [
     # (seconds between waves, [(spawn, escape)]) — each stage adds its waves to the ones before.
-    (14, [(walk_z(0, 1, 176), walk_z(0, 1, 12)), (walk_z(0, -1, 172), walk_z(0, -1, 14))]),
+    (14, [(walk_z(0, 1, 150), walk_z(0, 1, 40)), (walk_z(0, -1, 146), walk_z(0, -1, 36))]),
     (12, [(walk_x(0, 1, 96), walk_x(0, 1, -40)), (walk_x(0, -1, -96), walk_x(0, -1, 40))]),
     (10, [(walk_z(0, -1, 176), walk_z(0, -1, 30)), (walk_x(0, 1, -96), walk_x(0, 1, 30))]),
     (8, [(walk_z(0, 1, 170), walk_z(0, 1, 40)), (walk_x(0, -1, 96), walk_x(0, -1, -30))]),

@@ -1,6 +1,6 @@
 // The town played as a player would: the statement closed, a person aimed at through the view, the
-// fire button pressed; the bullet decides the mission. Missions 1-3 and the endless mode are won and
-// lost this way, and the getaway car runs its whole cycle in the missions scene.
+// fire button pressed; the bullet decides the mission. Missions 1, 2 and 6 and the endless mode are
+// won and lost this way, and the getaway car of mission 6 runs its whole cycle.
 #include "E2eHarness.h"
 
 using gametest::Session;
@@ -41,7 +41,7 @@ const std::string kM1 = "Missions/Mission 1/";
 
 TEST(TownPlay, ShootingTheTargetCompletesMissionOneWithItsSaves) {
     Session s = PlayChecked(Head("Kestrova 1", 0) + R"("duration": 14, "steps": [)" + kClose + "," +
-                            Shot(4, kM1 + "Targets/Target 1", "Head") + R"(,
+                            Shot(4, kM1 + "Targets/Target 1") + R"(,
         {"at": 8, "read": ["LevelManager.totalKilled", "LevelManager.HeadSshots"], "as": "shot"},
         {"at": 8, "read": ["PedistrinSystem.Died", "PedistrinSystem.once", "PedistrinSystem.Run"],
          "on": {"path": "Missions/Mission 1/Targets/Target 1"}, "as": "courier"},
@@ -50,7 +50,7 @@ TEST(TownPlay, ShootingTheTargetCompletesMissionOneWithItsSaves) {
         {"at": 13.5, "read": [)" + kPanels + R"(], "as": "end"}
     ], "read": ["CanvasControls.m_FailedReason.text"]})");
     EXPECT_EQ(s.At("readings>shot>LevelManager.totalKilled"), "1");
-    EXPECT_EQ(s.At("readings>shot>LevelManager.HeadSshots"), "0");
+    EXPECT_EQ(s.At("readings>shot>LevelManager.HeadSshots"), "0") << "a body shot";
     EXPECT_EQ(s.At("readings>courier>PedistrinSystem.Died"), "true");
     EXPECT_EQ(s.At("readings>courier>PedistrinSystem.once"), "true");
     // The first kill alarms every person of the mission: the crowd runs.
@@ -61,15 +61,16 @@ TEST(TownPlay, ShootingTheTargetCompletesMissionOneWithItsSaves) {
     EXPECT_EQ(s.At("prefs>Kills"), R"({"int":1})");
     EXPECT_EQ(s.At("prefs>TotalScores"), R"({"int":500})");
     EXPECT_EQ(s.At("prefs>TotalCash"), R"({"int":500})");
+    EXPECT_EQ(s.At("prefs>HeadShot"), R"({"int":0})");
     EXPECT_EQ(s.At("prefs>LevelCompleted"), R"({"int":1})");
     EXPECT_EQ(s.At("end>CanvasControls.m_FailedReason.text"), Q(""));
 }
 
 TEST(TownPlay, ShootingAPasserByFailsTheMission) {
-    Session s = PlayChecked(Head("Kestrova 1", 2) + R"("duration": 14, "steps": [)" + kClose + "," +
-                            Shot(4, "Missions/Mission 3/Pedestrians/Walker 20") + R"(,
-        {"at": 4.5, "read": ["PedistrinSystem.Died", "PedistrinSystem.enabled"],
-         "on": {"path": "Missions/Mission 3/Pedestrians/Walker 20"}, "as": "walker"},
+    Session s = PlayChecked(Head("Kestrova 1", 0) + R"("duration": 14, "steps": [)" + kClose + "," +
+                            Shot(4, kM1 + "Pedestrians/Walker 8") + R"(,
+        {"at": 8, "read": ["PedistrinSystem.Died", "PedistrinSystem.enabled"],
+         "on": {"path": "Missions/Mission 1/Pedestrians/Walker 8"}, "as": "walker"},
         {"at": 13.5, "read": [)" + kPanels + R"(], "as": "end"}
     ], "read": ["CanvasControls.m_FailedReason.text", "LevelManager.totalKilled"]})");
     EXPECT_EQ(s.At("readings>walker>PedistrinSystem.Died"), "true");
@@ -83,11 +84,8 @@ TEST(TownPlay, ShootingAPasserByFailsTheMission) {
 namespace {
 
 const std::string kM2 = "Missions/Mission 2/Targets/";
-const std::string kM3 = "Missions/Mission 3/Targets/";
-const std::string kCar = "Missions/Mission 6/Targets/Getaway Car";
-// Shots in quick succession: the bullet-time camera of a one-target mission is switched off, or it
-// would hide the fire button between them.
-const std::string kNoBulletTime = R"({"at": 1.2, "set": "LevelManager.ActionCamera.active", "value": false})";
+const std::string kM6 = "Missions/Mission 6/Targets/";
+const std::string kCar = kM6 + "Getaway Car";
 
 std::string Reads(double at, const std::string& label, const std::string& paths, const std::string& on = "") {
     return R"({"at": )" + std::to_string(at) + R"(, "read": [)" + paths + R"(], "as": ")" + label + "\"" +
@@ -96,26 +94,32 @@ std::string Reads(double at, const std::string& label, const std::string& paths,
 
 } // namespace
 
-TEST(TownPlay, MissionTwoIsWonByTheShotAndLostByShootingAPasserBy) {
+TEST(TownPlay, MissionTwoIsWonByTheShotAndLostWhenTheInformantReachesTheBank) {
     Session won = PlayChecked(Head("Kestrova 1", 1) + R"("duration": 16, "steps": [)" + kClose + "," +
                               Shot(6, kM2 + "Target 1") + "," + Reads(15.8, "end", kPanels) + "]}");
     EXPECT_EQ(won.At("readings>end>CanvasControls.m_Panels[3].active"), "true");
     EXPECT_EQ(won.At("prefs>LevelCompleted"), R"({"int":2})");
 
-    Session lost = PlayChecked(Head("Kestrova 1", 1) + R"("duration": 14, "steps": [)" + kClose + "," +
-                               Shot(4, "Missions/Mission 2/Pedestrians/Walker 20") + "," +
-                               Reads(13.5, "end", kPanels) + R"(], "read": ["CanvasControls.m_FailedReason.text"]})");
-    EXPECT_EQ(lost.At("end>CanvasControls.m_FailedReason.text"), Q("You have Killed an Innocent Person"));
+    Session lost = PlayChecked(Head("Kestrova 1", 1, 20) + R"("duration": 58, "steps": [)" + kClose + "," +
+                               Reads(57.8, "end", kPanels) + R"(], "read": ["CanvasControls.m_FailedReason.text",
+                               "LevelManager.totalTimer"]})");
+    EXPECT_EQ(lost.At("end>CanvasControls.m_FailedReason.text"), Q("You have Missed the Target he is long gone"));
     EXPECT_EQ(lost.At("readings>end>CanvasControls.m_Panels[2].active"), "true");
+    EXPECT_LT(e2e::Number(lost, "end>LevelManager.totalTimer"), 60) << "he got away before the countdown ran out";
 }
 
-TEST(TownPlay, MissionThreeIsWonByShootingBothTargets) {
-    Session s = PlayChecked(Head("Kestrova 1", 2) + R"("duration": 22, "steps": [)" + kClose + "," +
-                            Shot(4, kM3 + "Target 1") + "," + Shot(8, kM3 + "Target 2") + "," +
-                            Reads(21.8, "end", kPanels) + R"(], "read": ["LevelManager.totalKilled"]})");
-    EXPECT_EQ(s.At("end>LevelManager.totalKilled"), "2");
+TEST(TownPlay, MissionSixIsWonByShootingThePassengerOnFoot) {
+    Session s = PlayChecked(Head("Kestrova 1", 5) + R"("duration": 16, "steps": [)" + kClose + "," +
+                            Shot(4, kM6 + "Target 1") + "," +
+                            Reads(10, "car", R"("CarScript.m_agent.isStopped")", kCar) + "," +
+                            Reads(10, "wheel", R"("RotateObj.enabled")", kCar + "/WheelFrontLeft") + "," +
+                            Reads(15.8, "end", kPanels) + R"(], "read": ["LevelManager.totalKilled"]})");
+    EXPECT_EQ(s.At("end>LevelManager.totalKilled"), "1");
+    // The passenger died on foot: the car halted with its wheels.
+    EXPECT_EQ(s.At("readings>car>CarScript.m_agent.isStopped"), "true");
+    EXPECT_EQ(s.At("readings>wheel>RotateObj.enabled"), "false");
     EXPECT_EQ(s.At("readings>end>CanvasControls.m_Panels[3].active"), "true");
-    EXPECT_EQ(s.At("prefs>LevelCompleted"), R"({"int":3})");
+    EXPECT_EQ(s.At("prefs>LevelCompleted"), R"({"int":6})");
 }
 
 TEST(TownPlay, TheGetawayCarRunsItsWholeCycle) {
@@ -124,24 +128,25 @@ TEST(TownPlay, TheGetawayCarRunsItsWholeCycle) {
     const std::string car = R"("CarScript.currentpos", "CarScript.Died", "CarScript.Target", "CarScript.m_agent.isStopped",
                                 "CarScript.KeyObject.OutSources")";
     std::string steps = kClose;
-    const int kReads = 100;
+    const int kReads = 50;
     for (int i = 0; i < kReads; ++i)
-        steps += "," + Reads(10 + i * 0.5, "c" + std::to_string(i), car);
-    Session s = e2e::Play(Head("Kestrova 1", 5, 20) + R"("duration": 64, "steps": [)" + steps + "," +
-                          Reads(63.8, "end", kPanels) + R"(], "read": ["CanvasControls.m_FailedReason.text"]})");
+        steps += "," + Reads(5 + i * 0.5, "c" + std::to_string(i), car);
+    Session s = e2e::Play(Head("Kestrova 1", 5, 20) + R"("duration": 44, "steps": [)" + steps + "," +
+                          Reads(43.8, "end", kPanels) + R"(], "read": ["CanvasControls.m_FailedReason.text"]})");
     ASSERT_EQ(s.code, 0) << s.error;
     auto at = [&](int i, const char* field) { return s.At("readings>c" + std::to_string(i) + ">CarScript." + field); };
-    // Where its person already stands at his meeting point, the stop lasts only the frames he needs
-    // to "walk over"; the half-second reads then see him gone at once.
-    int seen = -1, boarded = -1;
+    int pickup = -1, boarded = -1;
     for (int i = 0; i < kReads; ++i) {
-        if (seen < 0 && at(i, "Target") != "null") seen = i;
-        if (seen >= 0 && boarded < 0 && at(i, "Target") == "null") boarded = i;
+        if (pickup < 0 && at(i, "Died") == "true") pickup = i;
+        if (pickup >= 0 && boarded < 0 && at(i, "Target") == "null") boarded = i;
     }
-    ASSERT_GE(seen, 0);
-    EXPECT_EQ(at(seen, "m_agent.isStopped"), "false") << "driving to the pickup point";
-    EXPECT_EQ(at(seen, "currentpos"), "1");
-    ASSERT_GT(boarded, seen) << "he boarded";
+    ASSERT_GT(pickup, 0) << "it reached its pickup point";
+    EXPECT_EQ(at(pickup - 1, "m_agent.isStopped"), "false") << "driving before it";
+    // At the pickup point: stopped, waiting, its person called over (walking to him).
+    EXPECT_EQ(at(pickup, "currentpos"), "1");
+    EXPECT_EQ(at(pickup, "m_agent.isStopped"), "true");
+    EXPECT_EQ(at(pickup, "KeyObject.OutSources"), "true");
+    ASSERT_GT(boarded, pickup) << "he boarded";
     // He boarded (and is gone): the car drives on, and setting off for its last point fails.
     EXPECT_EQ(at(boarded, "Died"), "false");
     EXPECT_EQ(at(boarded, "m_agent.isStopped"), "false");
@@ -157,12 +162,15 @@ TEST(TownPlay, ShootingTheCarToPiecesCountsOnlyOnceHeIsAboard) {
         int kills;
         const char* reason;
     };
-    for (const Case& c : {Case{"before boarding", 8, 0, "You hit the Target before sitting in the car"},
-                          Case{"after boarding", 24, 1, ""}}) {
+    for (const Case& c : {Case{"before boarding", 10, 0, "You hit the Target before sitting in the car"},
+                          Case{"after boarding", 21, 1, ""}}) {
         SCOPED_TRACE(c.name);
         const double t = c.first;
-        Session s = PlayChecked(Head("Kestrova 1", 5, 30) + R"("duration": )" + std::to_string(t + 5) +
-                                R"(, "steps": [)" + kNoBulletTime + "," + kClose + "," + Shot(t, kCar, "Hull") + "," +
+        Session s = PlayChecked(Head("Kestrova 1", 5, 30) + R"("duration": )" + std::to_string(t + 5.5) +
+                                // Bullet time off, so the three shots follow each other on the HUD.
+                                R"(, "steps": [)" + kClose +
+                                R"(, {"at": 2, "set": "LevelManager.ActionCamera.active", "value": false},)" +
+                                Shot(t, kCar, "Hull") + "," +
                                 Shot(t + 1.6, kCar, "Hull") + "," + Shot(t + 3.2, kCar, "Hull") + "," +
                                 Reads(t + 4, "car", R"("DamageManager.hp", "CarScript.Explostion.active",
                                       "CarScript.m_agent.isStopped")", kCar) +
@@ -178,10 +186,8 @@ TEST(TownPlay, ShootingTheCarToPiecesCountsOnlyOnceHeIsAboard) {
 TEST(TownPlay, EndlessPaysEachKillAndEndsAtTheThirdEscape) {
     const std::string runner = "Runner(Clone)";
     Session s = PlayChecked(Head("ENDLESS", 0, 20) + R"("duration": 70, "steps": [)" + kClose + "," +
-                            // A runner of the first wave, on his way along the sidewalk below.
-                            R"({"at": 18, "aim": {"type": "PedistrinSystem",
-                                "where": {"Run": true, "m_PersonType": "Target"}}, "part": "Spine"},
-                               {"at": 18, "press": "CanvasControls.m_shootButton"},)" +
+                            R"({"at": 20, "aim": {"type": "PedistrinSystem", "where": {"Run": true}}, "part": "Spine"},
+                               {"at": 20, "press": "CanvasControls.m_shootButton"},)" +
                             Reads(26, "kill", R"("LevelManager.totalKilled", "LevelManager.MissedCounter")") + "," +
                             Reads(69.8, "end", kPanels) +
                             R"(], "read": ["LevelManager.MissedCounter", "CanvasControls.m_FailedReason.text"]})");

@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/level/TargetMarker.h"
 
 #include <algorithm>
 #include <functional>
@@ -54,6 +55,10 @@ bool IsBackdrop(const engine::GameObject& o) {
 
 bool MeantToOverlap(const engine::GameObject& a, const engine::GameObject& b) {
     if (IsAncestor(a, b) || IsAncestor(b, a)) return true;
+    // Target markers follow their people over the view: they may sit over anything, and over
+    // each other when targets stand together.
+    for (const engine::GameObject* o : {&a, &b})
+        if (o->GetComponent<game::TargetMarker>()) return true;
     const engine::GameObject* ca = ControlOf(a);
     if (ca && ca == ControlOf(b)) return true;
     for (const auto& [back, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
