@@ -1,5 +1,6 @@
 #include "GameServices.h"
 
+#include "AdvertOverlay.h"
 #include "GameAim.h"
 
 #include "engine/anim/AnimModule.h"
@@ -43,39 +44,6 @@
 
 namespace sniper {
 namespace {
-
-/// Draws the advertising stand-in's banner and cards over everything, and lets the card's close
-/// control take a tap.
-class AdvertOverlay : public engine::EngineSystem {
-public:
-    explicit AdvertOverlay(engine::LocalAdvertising& ads) : m_ads(ads) {}
-    const char* Name() const override { return "AdvertOverlay"; }
-    void BeginFrame() override {
-        const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
-        for (const engine::Touch& t : engine::Input::touches())
-            if (t.phase == engine::TouchPhase::Began && m_ads.HitsClose(t.position.x, t.position.y, w, h))
-                m_ads.CloseCard();
-    }
-    void LateFrame() override {
-        auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
-        if (!ui) return;
-        m_list.Clear();
-        m_ads.AppendDrawCommands(m_list, float(engine::Screen::width()), float(engine::Screen::height()));
-        for (const engine::UiDrawCommand& c : m_list.commands) {
-            if (c.kind == engine::UiDrawCommand::Kind::Text) {
-                for (const engine::TextRun& run : c.runs)
-                    ui->OverlayLabel(c.rect, run.text, c.fontSize, run.color,
-                                     engine::TextAnchor::MiddleCenter);
-            } else {
-                ui->OverlayBox(c.rect, c.color);
-            }
-        }
-    }
-
-private:
-    engine::LocalAdvertising& m_ads;
-    engine::UiDrawList m_list;
-};
 
 /// Puts a service's picture (boxes and labels) into the frame's immediate-mode overlay.
 void AppendToOverlay(engine::UiSystem& ui, const engine::UiDrawList& list) {
@@ -210,41 +178,28 @@ bool Number(const engine::Value* v, double& out) {
     return true;
 }
 
-const engine::Value* Option(const engine::Value& record, const char* key) {
-    return record.GetKind() == engine::Value::Kind::Record ? record.AsRecord().Find(key) : nullptr;
-}
-
-bool Flag(const engine::Value& record, const char* key, bool& out) {
-    const engine::Value* v = Option(record, key);
-    if (!v || v->GetKind() != engine::Value::Kind::Bool) return false;
-    out = v->AsBool();
-    return true;
-}
-
-/// A session's `devices` (gyroscope, attitude, acceleration) and `services` (the advertising
-/// stand-in's readiness) as the stand-ins and the input device take them.
-void ApplyDevicesAndServices(engine::ScenarioRunner& runner) {
-    if (auto* input = engine::Input::System()) {
-        bool gyro = false;
-        if (Flag(runner.devices(), "gyroscope", gyro)) input->SetGyroscopeSupported(gyro);
-        float q[4] = {0, 0, 0, 1}, a[3] = {0, 0, 0};
-        std::string ignored;
-        if (const engine::Value* v = Option(runner.devices(), "attitude");
-            v && engine::detail::ReadNumberList(*v, q, 4, ignored))
+/// The input device's keys of a session's `devices`: whether there is a gyroscope, its attitude and
+/// the acceleration the device reads.
+void DeclareDeviceKeys(engine::ScenarioRunner& runner) {
+    using Section = engine::ScenarioRunner::Section;
+    runner.DeclareKey(Section::Devices, "gyroscope", [](const engine::Value& v, std::string& error) {
+        if (v.GetKind() != engine::Value::Kind::Bool) return error = "expected true or false", false;
+        if (auto* input = engine::Input::System()) input->SetGyroscopeSupported(v.AsBool());
+        return true;
+    });
+    runner.DeclareKey(Section::Devices, "attitude", [](const engine::Value& v, std::string& error) {
+        float q[4] = {0, 0, 0, 1};
+        if (!engine::detail::ReadNumberList(v, q, 4, error)) return false;
+        if (auto* input = engine::Input::System())
             input->SetGyroscope(engine::Quat(q[3], q[0], q[1], q[2]), engine::Vec3(0));
-        if (const engine::Value* v = Option(runner.devices(), "acceleration");
-            v && engine::detail::ReadNumberList(*v, a, 3, ignored))
-            input->SetAcceleration({a[0], a[1], a[2]});
-    }
-    if (auto* ads = engine::Engine::Current().GetSystem<engine::LocalAdvertising>()) {
-        bool on = false;
-        if (Flag(runner.services(), "interstitial_ready", on)) ads->SetInterstitialReady(on);
-        if (Flag(runner.services(), "rewarded_ready", on)) ads->SetRewardedReady(on);
-        if (Flag(runner.services(), "refill", on)) ads->SetRefill(on);
-        if (Flag(runner.services(), "banner_fill", on)) ads->SetBannerFill(on);
-        if (const engine::Value* v = Option(runner.services(), "rewarded_seconds"); v && v->IsNumber())
-            ads->SetRewardedSeconds(float(v->AsNumber()));
-    }
+        return true;
+    });
+    runner.DeclareKey(Section::Devices, "acceleration", [](const engine::Value& v, std::string& error) {
+        float a[3] = {0, 0, 0};
+        if (!engine::detail::ReadNumberList(v, a, 3, error)) return false;
+        if (auto* input = engine::Input::System()) input->SetAcceleration({a[0], a[1], a[2]});
+        return true;
+    });
 }
 
 } // namespace
@@ -319,12 +274,10 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
                                                                     ? engine::AudioSystem::Output::Device
                                                                     : engine::AudioSystem::Output::Silent)
                                 .clips());
-    auto& ads = engine.AddSystem<engine::LocalAdvertising>();
-    engine.ProvideService<engine::Advertising>(ads);
-    engine.AddSystem<AdvertOverlay>(ads);
+    InstallAdvertising(engine);
     auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
     loading.SetBackdrop("menu_backdrop_dim");
-    engine::LoadingScreen::Install(&loading);
+    engine.ProvideService<engine::LoadingScreen>(loading);
     engine.AddSystem<LoadingOverlay>(loading);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
     render.SetDrawEveryFrame(window || options.drawEveryFrame);
@@ -414,7 +367,8 @@ void WireScenarioVerbs(engine::ScenarioRunner& runner) {
         return true;
     });
     RegisterAimVerb(runner);
-    runner.AddSessionStart(ApplyDevicesAndServices);
+    DeclareDeviceKeys(runner);
+    DeclareAdvertisingKeys(runner);
 }
 
 } // namespace sniper

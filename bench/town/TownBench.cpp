@@ -401,10 +401,16 @@ int Check() {
     std::string error;
     auto mesh = NavMesh::LoadMemory(bytes, error);
     const MeshCounts c = CountMesh(*mesh);
-    return c.detailVerts == 14504 && c.detailTris == 7600 && c.roofTris == 1146 &&
-                   std::abs(LayoutChecksum(layout) - 15473.516067) < 1e-5
-               ? 0
-               : 1;
+    Rng r(kSeed, kStreamLayout);
+    const bool rng = r.Next() == 473135953u && r.Next() == 410336605u && r.Next() == 1141282034u;
+    Rng shots(kSeed, kStreamShots);
+    bool targets = true;
+    for (int expected : {34, 37, 37, 12, 89, 39, 8, 12})
+        targets = targets && shots.Index(kPeople) == expected;
+    const bool ok = rng && targets && std::abs(LayoutChecksum(layout) - 15473.516067) < 1e-5 &&
+                    c.detailVerts == 14504 && c.detailTris == 7600 && c.roofTris == 1146;
+    if (!ok) std::printf("FINGERPRINTS DIFFER from the other engine's\n");
+    return ok ? 0 : 1;
 }
 
 /// Loads the mesh into a navigation system `times` times; the first load reads a cold file.
@@ -494,6 +500,19 @@ int Run(const Options& opt) {
     Time::SetFixedDeltaTime(float(kDt));
     physics.SetGravity(kGravity);
 
+    // The mesh alone, read and linked (what the other engine's load does), then the navigation
+    // system's load, which also makes the crowd for its agents.
+    double meshOnlyMs = 0;
+    {
+        std::string error;
+        const auto m0 = Clock::now();
+        auto mesh = NavMesh::LoadFile(opt.mesh, error);
+        meshOnlyMs = Us(m0, Clock::now()) / 1000;
+        if (!mesh) {
+            std::fprintf(stderr, "cannot load %s: %s\n", opt.mesh.c_str(), error.c_str());
+            return 1;
+        }
+    }
     const auto tl0 = Clock::now();
     if (!nav.LoadNavMesh(opt.mesh)) {
         std::fprintf(stderr, "cannot load %s\n", opt.mesh.c_str());
@@ -557,9 +576,9 @@ int Run(const Options& opt) {
     town->repathUs.clear();
     town->pathPoints = 0;
     town->pathLength = 0;
-    std::printf("SETUP navmesh_load_ms %.3f build_world_ms %.3f spawn_people_ms %.3f initial_paths_ms %.3f (%zu "
+    std::printf("SETUP navmesh_mesh_only_load_ms %.3f navmesh_load_ms %.3f build_world_ms %.3f spawn_people_ms %.3f initial_paths_ms %.3f (%zu "
                 "queries) speed sum %.6f\n",
-                loadMs, Us(tw0, tw1) / 1000, Us(tw1, tw2) / 1000, Us(tw2, tw3) / 1000, initialQueries, speedSum);
+                meshOnlyMs, loadMs, Us(tw0, tw1) / 1000, Us(tw1, tw2) / 1000, Us(tw2, tw3) / 1000, initialQueries, speedSum);
 
     // One frame to settle (components start, the world takes its bodies), then the timed frames.
     engine.Frame(kDt);
@@ -643,7 +662,8 @@ int Run(const Options& opt) {
             std::fprintf(f, "\"%s\": {\"mean\": %.4f, \"p50\": %.4f, \"p99\": %.4f, \"max\": %.4f},\n", k, x.mean, x.p50,
                          x.p99, x.max);
         };
-        std::fprintf(f, "{\"navmesh_load_ms\": %.4f, \"loop_wall_ms\": %.4f,\n", loadMs, loopMs);
+        std::fprintf(f, "{\"navmesh_load_ms\": %.4f, \"navmesh_mesh_only_load_ms\": %.4f, \"loop_wall_ms\": %.4f,\n",
+                     loadMs, meshOnlyMs, loopMs);
         std::fprintf(f, "\"pred_mean_steps\": %.4f, \"pred_us_per_ray\": %.5f, \"full_us_per_ray\": %.5f,\n",
                      double(predRays) / double(town->predSteps.size()), predTotal / double(predRays),
                      full.mean / kPredSteps);

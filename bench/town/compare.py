@@ -93,7 +93,8 @@ def run_ours(binary, cpu, bake_cpus, tmp):
     r = json.load(open(js))
     setup = re.search(r"initial_paths_ms ([\d.]+)", out3)
     hits = re.search(r"person hits (\d+)/\d+, target hits (\d+)", out3)
-    r.update(bake_ms=float(one.group(1)), bake_tiled_ms=float(many.group(1)), load_ms=r["navmesh_load_ms"], rss=rss,
+    r.update(bake_ms=float(one.group(1)), bake_tiled_ms=float(many.group(1)), load_ms=r["navmesh_load_ms"],
+             mesh_load_ms=r["navmesh_mesh_only_load_ms"], rss=rss,
              bake_rss=bake_rss, wall=wall, steer=r["frame_steer_us"], post=r["post_script_us"],
              closest=r["closest_point_us"], full_per_ray=r["full_us_per_ray"], pred_steps=r["pred_mean_steps"],
              pred_per_ray=r["pred_us_per_ray"], initial_paths_ms=float(setup.group(1)),
@@ -129,7 +130,8 @@ ROWS = [
     ("nearest point, mean (us)", "closest", "mean"),
     ("navmesh bake, one tile (ms)", "bake_ms", None),
     ("navmesh bake, 36 tiles on 4 threads (ms)", "bake_tiled_ms", None),
-    ("navmesh load (ms)", "load_ms", None),
+    ("navmesh load with the crowd (ms)", "load_ms", None),
+    ("navmesh load, the mesh alone (ms)", "mesh_load_ms", None),
     ("120 initial path queries (ms)", "initial_paths_ms", None),
     ("crowd step, 120 agents, mean (us)", "crowd_step_us", "mean"),
     ("crowd step, 120 agents, p99 (us)", "crowd_step_us", "p99"),
@@ -210,6 +212,8 @@ def main():
     lines = []
     for label, key, field in ROWS:
         p, f, o = (median(runs[w], key, field) for w in ("peer", "floor", "ours"))
+        if key == "mesh_load_ms":
+            p = median(runs["peer"], "load_ms", None)
         if key == "bake_tiled_ms":
             p, f = median(runs["peer"], "bake_ms", None), median(runs["floor"], "bake_ms", None)
         po = p / o if p is not None and o else None

@@ -163,6 +163,19 @@ bool FieldAccess::FindAccessor(Object* owner, const std::string& name, Accessor&
             isName ? g->SetName(s) : g->SetTag(s);
             return true;
         };
+    } else if (name == "position" || name == "rotation") {
+        // Where the object is in the world: its position, and its rotation as Euler degrees
+        // [x, y, z] (0..360), as scene files write them. Read only: scripts move objects through
+        // the game's own verbs and fields.
+        const bool isPosition = name == "position";
+        out.type = &Codec<Vec3>::Desc();
+        out.get = [g, isPosition] {
+            return Codec<Vec3>::To(isPosition ? g->transform().position() : g->transform().eulerAngles());
+        };
+        out.set = [](const Value&, std::string& e) {
+            e = "read only";
+            return false;
+        };
     } else if (name == "layer") {
         out.type = &Codec<int>::Desc();
         out.get = [g] { return Value(g->layer()); };

@@ -126,6 +126,10 @@ bool ScenarioRunner::RegisterVerb(const std::string& verb, VerbHandler handler) 
     return true;
 }
 
+void ScenarioRunner::DeclareKey(Section section, const std::string& key, KeyApply apply) {
+    m_declared[int(section)][key] = std::move(apply);
+}
+
 bool ScenarioRunner::ParseFile(const std::string& path, std::string& error) {
     Value doc;
     if (!ReadJsonFile(path, doc, error)) return false;
@@ -234,13 +238,20 @@ bool ScenarioRunner::Parse(const Value& doc, std::string& error) {
     }
     m_devices = Value(Value::Record{});
     m_services = Value(Value::Record{});
-    if (const Value* v = r.Find("devices")) {
-        if (v->GetKind() != Value::Kind::Record) return fail("devices", "expected an object");
-        m_devices = *v;
-    }
-    if (const Value* v = r.Find("services")) {
-        if (v->GetKind() != Value::Kind::Record) return fail("services", "expected an object");
-        m_services = *v;
+    for (Section section : {Section::Devices, Section::Services}) {
+        const char* name = section == Section::Devices ? "devices" : "services";
+        const Value* v = r.Find(name);
+        if (!v) continue;
+        if (v->GetKind() != Value::Kind::Record) return fail(name, "expected an object");
+        const auto& declared = m_declared[int(section)];
+        for (const std::string& key : v->AsRecord().keys) {
+            if (declared.count(key)) continue;
+            std::string known;
+            for (const auto& [k, apply] : declared)
+                known += (known.empty() ? "" : ", ") + k;
+            return fail(name, "unknown key \"" + key + "\" (known: " + (known.empty() ? "none" : known) + ")");
+        }
+        (section == Section::Devices ? m_devices : m_services) = *v;
     }
     m_dataDirKey.clear();
     if (const Value* v = r.Find("data_dir")) {
@@ -510,6 +521,18 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
     m_readings = {};
     m_errors.clear();
 
+    for (Section section : {Section::Devices, Section::Services}) {
+        const Value::Record& given = (section == Section::Devices ? m_devices : m_services).AsRecord();
+        for (size_t i = 0; i < given.keys.size(); ++i) {
+            auto it = m_declared[int(section)].find(given.keys[i]);
+            std::string why;
+            if (it == m_declared[int(section)].end() || it->second(given.values[i], why)) continue;
+            Log::RemoveSink(sink);
+            cleanUp();
+            error = std::string(section == Section::Devices ? "devices." : "services.") + given.keys[i] + ": " + why;
+            return kBadFile;
+        }
+    }
     for (auto& hook : m_sessionStart) hook(*this);
     if (!m_engine.LoadSceneNow(sceneIndex)) {
         Log::RemoveSink(sink);

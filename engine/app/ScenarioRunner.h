@@ -56,6 +56,16 @@ public:
     /// loads: where modules apply `devices` and `services`. Several may be added; they run in order.
     void AddSessionStart(std::function<void(ScenarioRunner&)> hook) { m_sessionStart.push_back(std::move(hook)); }
 
+    /// The two sections of a session that modules read: device abilities and stand-in services.
+    enum class Section { Devices, Services };
+    /// Sets a key's value up; false with a reason refuses it (the file is then bad).
+    using KeyApply = std::function<bool(const Value& value, std::string& error)>;
+    /// A module declares each key of `devices` or `services` it reads. As a session starts, after
+    /// the prefs and the seed and before the start scene loads, `apply` gets the key's value when
+    /// the file gives one. A key no module declared makes the file bad (Parse names it), so a
+    /// misspelt key never passes silently. Declare before Parse.
+    void DeclareKey(Section section, const std::string& key, KeyApply apply);
+
     /// Reads and checks a scenario; false with a message naming the key or the step (index and verb).
     bool Parse(const Value& document, std::string& error);
     bool ParseFile(const std::string& path, std::string& error);
@@ -104,6 +114,7 @@ private:
     std::string m_assetFolder;
     std::map<std::string, VerbHandler> m_handlers;
     std::vector<std::function<void(ScenarioRunner&)>> m_sessionStart;
+    std::map<std::string, KeyApply> m_declared[2]; ///< by Section: key -> apply
     std::unique_ptr<LiveRefs> m_refs;
     std::unique_ptr<FieldAccess> m_fields;
 

@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-LoadingScreen* g_installed = nullptr;
-
 /// Without a screen: the named scene replaces the current one at the end of the frame.
 class PlainLoading : public LoadingScreen {
 public:
@@ -44,18 +42,16 @@ UiDrawCommand Label(const UiRect& r, std::string text, float size, const Color& 
 } // namespace
 
 LoadingScreen& LoadingScreen::Get() {
+    // Resolved through the running engine, which owns the service: nothing outlives it.
     static PlainLoading plain;
-    return g_installed ? *g_installed : plain;
-}
-
-void LoadingScreen::Install(LoadingScreen* service) {
-    g_installed = service;
+    if (Engine::HasCurrent())
+        if (LoadingScreen* service = Engine::Current().GetService<LoadingScreen>()) return *service;
+    return plain;
 }
 
 LocalLoadingScreen::LocalLoadingScreen(std::string title) : m_title(std::move(title)) {}
 
 LocalLoadingScreen::~LocalLoadingScreen() {
-    if (g_installed == this) g_installed = nullptr;
     if (m_building && Engine::HasCurrent()) Engine::Current().SetBuildProgressListener({});
 }
 

@@ -22,11 +22,9 @@ public:
     /// A load was asked for and has not finished.
     virtual bool isLoading() const = 0;
 
-    /// The service in use: the one installed, else a plain one that switches scenes without a
-    /// screen.
+    /// The service of the running engine (provided with Engine::ProvideService<LoadingScreen>),
+    /// else a plain one that switches scenes without a screen.
     static LoadingScreen& Get();
-    /// Installs a service (null: back to the plain one). The service must outlive its installation.
-    static void Install(LoadingScreen* service);
 };
 
 /// The stand-in drawn by the engine: a dark screen with the game's title, the scene's name and a

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Screen.h"
 
-#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -84,44 +83,9 @@ ViewRay Camera::ScreenPointToRay(const Vec3& screen) const {
     return ray;
 }
 
-namespace {
-/// Cameras that are enabled on active objects, of every engine (OnEnable to OnDisable).
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-} // namespace
-
-void Camera::OnEnable() {
-    EnabledCameras().push_back(this);
-}
-
-void Camera::OnDisable() {
-    auto& all = EnabledCameras();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-}
-
-Camera::~Camera() {
-    // A teardown may destroy a camera without disabling it first.
-    Camera::OnDisable();
-}
-
 Camera* Camera::main() {
     if (!Engine::HasCurrent()) return nullptr;
-    // Game code asks every frame: with one candidate (the usual case) it is the answer without a
-    // walk over every component; with several, the first in hierarchy order wins.
-    Engine& engine = Engine::Current();
-    Camera* only = nullptr;
-    int candidates = 0;
-    for (Camera* c : EnabledCameras()) {
-        const Scene* scene = c->gameObject().scene();
-        if (scene != &engine.activeScene() && scene != &engine.persistentScene()) continue;
-        if (!c->gameObject().CompareTag("MainCamera")) continue;
-        only = c;
-        if (++candidates > 1) break;
-    }
-    if (candidates <= 1) return only;
-    for (Camera* c : engine.FindObjectsOfType<Camera>())
+    for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
         if (c->enabled() && c->gameObject().CompareTag("MainCamera")) return c;
     return nullptr;
 }

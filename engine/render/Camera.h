@@ -61,12 +61,6 @@ public:
     /// Every camera on an active object, enabled or not, in hierarchy order (so that a caller can
     /// save and restore their enabled flags).
     static std::vector<Camera*> allCameras();
-
-    ~Camera() override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 } // namespace engine

@@ -1,12 +1,13 @@
 #pragma once
-#include "engine/render/GlFunctions.h"
+#include "engine/render/GlFlavor.h"
 
 #include <memory>
 #include <string>
 
 namespace engine {
 
-/// An OpenGL context the renderer draws with. The renderer always draws into framebuffers of its own;
+/// An OpenGL context the renderer draws with. This header names no GL type: programs that hand a
+/// context to the renderer do not see OpenGL. The renderer always draws into framebuffers of its own;
 /// a context with a visible surface then shows the finished frame with Present().
 class GlContext {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 // Our own table of the OpenGL ES 3.0 / GL 3.3 core entry points the renderer uses, filled from the
 // context's proc-address function. Only the renderer's sources include this header.
+#include "engine/render/GlFlavor.h"
+
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
@@ -98,8 +100,5 @@ extern GlFunctions gl;
 
 /// Fills `gl` through `loader`. Returns false and names the first missing entry point in `missing`.
 bool LoadGlFunctions(GlProcLoader loader, const char** missing);
-
-/// Desktop GL 3.3 core and GLES 3.0 differ only in the shader preamble; the context says which.
-enum class GlFlavor { Es30, Core33 };
 
 } // namespace engine

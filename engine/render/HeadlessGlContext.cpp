@@ -1,4 +1,5 @@
 #include "engine/render/GlContext.h"
+#include "engine/render/GlFunctions.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -1,5 +1,7 @@
 #include "engine/render/SdlGlWindow.h"
 
+#include "engine/render/GlFunctions.h"
+
 #include <SDL.h>
 
 namespace engine {

@@ -349,6 +349,16 @@ Picture TargetMarker() {
     return p;
 }
 
+/// The small crosshair of the rifles (64 x 64): four black ticks round a red dot. The rifle places
+/// its zeroing read-out by the picture's size.
+Picture Crosshair() {
+    Picture p(64, 64);
+    for (Vec2 tick : {Vec2(32, 4), Vec2(32, 60), Vec2(4, 32), Vec2(60, 32)})
+        p.Draw(Segment(tick, tick + (Vec2(32, 32) - tick) * 0.6f, 3.0f), kInk);
+    p.Draw(Circle({32, 32}, 3.0f), kRed);
+    return p;
+}
+
 const char* const kIcons[] = {"icon_fire", "icon_pause", "icon_reload", "icon_zoom",
                               "icon_cash", "icon_gem",   "icon_kill",   "icon_clock"};
 
@@ -365,7 +375,7 @@ const std::vector<std::string>& ProceduralPictureNames() {
             n.push_back("badge_" + std::to_string(i));
         for (const char* b :
              {"button_round", "button_round_pressed", "button_round_disabled", "button_rect",
-              "button_rect_pressed", "button_rect_disabled", "switch_on", "switch_off", "target_marker"})
+              "button_rect_pressed", "button_rect_disabled", "switch_on", "switch_off", "target_marker", "crosshair"})
             n.push_back(b);
         return n;
     }();
@@ -388,6 +398,7 @@ void RegisterPictures() {
     Register("switch_on", [] { return Switch(true); });
     Register("switch_off", [] { return Switch(false); });
     Register("target_marker", [] { return TargetMarker(); });
+    Register("crosshair", [] { return Crosshair(); });
 }
 
 } // namespace game

@@ -18,6 +18,7 @@ const std::vector<std::string>& ProceduralPictureNames();
 ///   "button_rect", "button_rect_pressed", "button_rect_disabled"      256 x 96
 ///   "switch_on", "switch_off"                128 x 64
 ///   "target_marker"                          64 x 64
+///   "crosshair"                              64 x 64, the rifles' small crosshair
 void RegisterPictures();
 
 } // namespace game

@@ -107,7 +107,7 @@ engine::Slider* CanvasControls::ActiveZoomSlider() const {
 void CanvasControls::Start() {
     if (!m_instance) m_instance = this;
     RefreshCurrentGun();
-    ActiveSpecificPanel(0);
+    ActiveSpecificPanel(kHudPanel);
     bool right = PlayerPrefs::GetInt(SavedKeys::Controls) == 1;
     if (right && m_Right) m_Right->SetActive(true);
     if (!right && m_Left) m_Left->SetActive(true);
@@ -187,12 +187,12 @@ void CanvasControls::PauseFuntion() {
     if (!paused) {
         paused = true;
         engine::Time::SetTimeScale(0.0f);
-        ActiveSpecificPanel(1);
+        ActiveSpecificPanel(kPausePanel);
         if (ads.IsBannerShown()) ads.HideBanner();
     } else {
         paused = false;
         engine::Time::SetTimeScale(1.0f);
-        ActiveSpecificPanel(0);
+        ActiveSpecificPanel(kHudPanel);
         if (!ads.IsBannerShown()) ads.RequestBanner();
     }
 }
@@ -256,7 +256,7 @@ void CanvasControls::TimmerShow(int n) {
 }
 
 void CanvasControls::LevelFailedPanelActivation() {
-    ActiveSpecificPanel(2);
+    ActiveSpecificPanel(kFailedPanel);
     if (m_Player) m_Player->SetActive(false);
     engine::Time::SetTimeScale(0.0f);
 }
@@ -267,7 +267,7 @@ void CanvasControls::LevelCompletePanelActivation() {
     const int h = level ? level->HeadSshots : 0;
     // The panel's rewards (and a badge it raises) are one event: the store keeps all of them or none.
     engine::StoreTransaction save;
-    ActiveSpecificPanel(3);
+    ActiveSpecificPanel(kCompletePanel);
     SetText(m_HeadShots, std::to_string(h));
     SavedState::Add(SavedKeys::HeadShot, h);
 
@@ -275,8 +275,8 @@ void CanvasControls::LevelCompletePanelActivation() {
     if (record && record->IsTimmer) {
         SetText(m_Time, std::to_string(level->totalTimer));
     } else {
-        if (m_Panels.size() > 3 && m_Panels[3])
-            if (engine::Transform* second = m_Panels[3]->transform().GetChild(1))
+        if (m_Panels.size() > kCompletePanel && m_Panels[kCompletePanel])
+            if (engine::Transform* second = m_Panels[kCompletePanel]->transform().GetChild(1))
                 if (engine::Transform* row = second->GetChild(1)) row->gameObject().SetActive(false);
         if (m_Time) {
             m_Time->SetText("");
@@ -318,10 +318,10 @@ void CanvasControls::LevelCompletePanelActivation() {
 }
 
 void CanvasControls::Hide() {
-    SetPanel(0, false);
+    SetPanel(kHudPanel, false);
 }
 void CanvasControls::UnHide() {
-    SetPanel(0, true);
+    SetPanel(kHudPanel, true);
 }
 
 } // namespace game

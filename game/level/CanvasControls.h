@@ -31,6 +31,15 @@ public:
     engine::Handle<engine::Slider> m_ZoomSlider2;    ///< zoom slider of the left-hand layout
     engine::Handle<engine::Button> m_shootButton;    ///< the fire button
     engine::Handle<engine::GameObject> m_CrossImage; ///< the scope overlay, shown while zoomed
+    /// The indices of m_Panels.
+    enum Panel : int {
+        kHudPanel = 0,
+        kPausePanel = 1,
+        kFailedPanel = 2,
+        kCompletePanel = 3,
+        kStatementPanel = 4,
+        kCountdownPanel = 5
+    };
     std::vector<engine::Handle<engine::GameObject>> m_Panels; ///< the panels by index
     engine::Handle<Gun> m_PLayerCurrentGun;                   ///< runtime: the rifle in use
     int m_currentPanel = 0;                      ///< runtime: panel opened last by ActiveSpecificPanel

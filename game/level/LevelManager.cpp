@@ -71,14 +71,14 @@ void LevelManager::Start() {
     } else if (scene == kTrainingScene) {
         if (m_CanvasObj && m_CanvasObj->MissionStatement)
             m_CanvasObj->MissionStatement->SetText("Kill Total 5 Target in order to Complete Training");
-        SpecificNumber = 3;
+        SpecificNumber = kStatement;
         Invoke("GeneralWait", 1.0f);
         SetActionCamera(true);
     } else {
         if (Levels* r = CurrentRecord()) r->IsTimmer = false; // no countdown in endless
         if (m_CanvasObj && m_CanvasObj->MissionStatement)
             m_CanvasObj->MissionStatement->SetText("Endless Mode Don't Miss the Target if loses 3 GAMEOVER");
-        SpecificNumber = 3;
+        SpecificNumber = kStatement;
         Invoke("GeneralWait", 1.0f);
         SetActionCamera(false);
     }
@@ -103,7 +103,7 @@ void LevelManager::ActivationofLevels() {
     if (r->NumberofTargets == 1) SetActionCamera(true);
     if (m_CanvasObj && m_CanvasObj->MissionStatement)
         m_CanvasObj->MissionStatement->SetText(" <b><color=red>Target : </color></b> " + r->MissionStatement);
-    SpecificNumber = 3;
+    SpecificNumber = kStatement;
     Invoke("GeneralWait", 1.0f);
     needtoKill = r->NumberofTargets;
 }
@@ -129,8 +129,9 @@ void LevelManager::Update() {
 void LevelManager::CrossMissionStatementPanel() {
     Levels* r = CurrentRecord();
     if (!r || !r->IsTimmer) return;
-    if (m_CanvasObj && m_CanvasObj->m_Panels.size() > 5 && m_CanvasObj->m_Panels[5])
-        m_CanvasObj->m_Panels[5]->SetActive(true);
+    if (m_CanvasObj && m_CanvasObj->m_Panels.size() > CanvasControls::kCountdownPanel &&
+        m_CanvasObj->m_Panels[CanvasControls::kCountdownPanel])
+        m_CanvasObj->m_Panels[CanvasControls::kCountdownPanel]->SetActive(true);
     InvokeRepeating("TimerFun", 0.0f, 1.0f);
 }
 
@@ -161,7 +162,7 @@ void LevelManager::TimerFun() {
 void LevelManager::TargetEliminated() {
     const int scene = ActiveSceneIndex();
     if (scene == kTrainingScene) {
-        SpecificNumber = 4;
+        SpecificNumber = kActionCameraOff;
         totalKilled += 1;
         Invoke("GeneralWait", 1.0f);
         if (totalKilled >= 5) {
@@ -179,7 +180,7 @@ void LevelManager::TargetEliminated() {
         return;
     }
     if (scene == kEndlessScene) {
-        SpecificNumber = 4;
+        SpecificNumber = kActionCameraOff;
         totalKilled += 1;
         Invoke("GeneralWait", 1.0f);
         SavedState::Add(SavedKeys::TotalCash, 100);
@@ -208,25 +209,25 @@ void LevelManager::TargetEliminated() {
 
 void LevelManager::MissionFailed() {
     Invoke("GeneralWait", 3.0f);
-    SpecificNumber = 1;
+    SpecificNumber = kFailed;
 }
 
 void LevelManager::MissionCompleted() {
     Invoke("GeneralWait", 3.0f);
-    SpecificNumber = 2;
+    SpecificNumber = kCompleted;
 }
 
 void LevelManager::GeneralWait() {
     CancelInvoke("GeneralWait");
     engine::Advertising& ads = engine::Advertising::Get();
     switch (SpecificNumber) {
-    case 1:
+    case kFailed:
         if (m_CanvasObj) m_CanvasObj->LevelFailedPanelActivation();
         if (ads.IsInterstitialReady()) ads.ShowInterstitial();
         if (ads.IsBannerShown()) ads.HideBanner();
         if (m_Player) m_Player->SetActive(false);
         break;
-    case 2:
+    case kCompleted:
         if (m_CurrentLevel == 19 && m_CanvasObj && m_CanvasObj->m_nextCompletepanel)
             m_CanvasObj->m_nextCompletepanel->gameObject().SetActive(false);
         if (m_CanvasObj) m_CanvasObj->LevelCompletePanelActivation();
@@ -235,11 +236,12 @@ void LevelManager::GeneralWait() {
         if (ads.IsInterstitialReady()) ads.ShowInterstitial();
         if (ads.IsBannerShown()) ads.HideBanner();
         break;
-    case 3:
-        if (m_CanvasObj && m_CanvasObj->m_Panels.size() > 4 && m_CanvasObj->m_Panels[4])
-            m_CanvasObj->m_Panels[4]->SetActive(true);
+    case kStatement:
+        if (m_CanvasObj && m_CanvasObj->m_Panels.size() > CanvasControls::kStatementPanel &&
+        m_CanvasObj->m_Panels[CanvasControls::kStatementPanel])
+            m_CanvasObj->m_Panels[CanvasControls::kStatementPanel]->SetActive(true);
         break;
-    case 4:
+    case kActionCameraOff:
         SetActionCamera(false);
         break;
     default:

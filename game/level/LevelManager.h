@@ -19,8 +19,10 @@ public:
     engine::Handle<CanvasControls> m_CanvasObj;  ///< HUD and result panels of this scene
     engine::Handle<GunAndSettings> m_GunObj;     ///< gives the rifle in use
     engine::Handle<engine::GameObject> m_Player; ///< the player (camera rig, rifle holder, input)
-    int SpecificNumber = 0;   ///< what the next GeneralWait does: 0 nothing, 1 failed, 2 completed, 3
-                              ///< statement, 4 action camera off
+    /// The values of the outcome slot SpecificNumber (stored and read as plain integers).
+    enum Outcome : int { kNoOutcome = 0, kFailed = 1, kCompleted = 2, kStatement = 3, kActionCameraOff = 4 };
+    int SpecificNumber = kNoOutcome; ///< what the next GeneralWait does: 0 nothing, 1 failed, 2
+                                     ///< completed, 3 statement, 4 action camera off
     bool oncecalled = false;  ///< the first kill of the mission has alarmed everyone
     bool IsActionCam = false; ///< start with the action camera switched on
     engine::Handle<engine::GameObject> ActionCamera; ///< the action camera's object, switched on and off

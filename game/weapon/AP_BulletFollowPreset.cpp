@@ -71,7 +71,11 @@ void AP_BulletFollowPreset::TargetHited(KR_Bullet& bullet, KR_BulletHiter& targe
         cam.SetPosition(point - bullet.transform().forward() * 5.0f * ZoomMulti, false);
         cam.lookAtPosition = point;
     } else {
-        cam.SetPosition(cam.transform().position(), cam.Detected);
+        // Trailing a metre behind, the camera would be left in the falling body: it steps back
+        // beside the line of fire and watches the impact from there.
+        const engine::Transform& b = bullet.transform();
+        cam.SetPosition(point - b.forward() * 4.0f * ZoomMulti + b.right() * ZoomMulti, cam.Detected);
+        cam.lookAtPosition = point;
         cam.FOVTarget = cam.fovTemp;
     }
     KR_ActionPreset::TargetHited(bullet, target, point);

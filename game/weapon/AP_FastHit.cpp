@@ -13,7 +13,7 @@ ENGINE_DEFINE_COMPONENT(AP_FastHit, KR_ActionPreset) {}
 void AP_FastHit::Shoot(engine::GameObject& bullet) {
     if (!ActionCam) return;
     ActionCam->FOVTarget = 20;
-    ActionCam->SetPosition(bullet.transform().position(), false);
+    ActionCam->LineUpWith(bullet.transform());
     KR_ActionPreset::Shoot(bullet);
 }
 
@@ -29,6 +29,7 @@ void AP_FastHit::TargetDetected(KR_Bullet& bullet, KR_BulletHiter& target, const
     cam.ObjectLookAt = &target.gameObject();
     cam.Follow = false;
     cam.Slowmotion(0.2f, 0.2f);
+    cam.StandBesideTheShot(bullet.transform());
     cam.SetPositionDistance(target.transform().position(), false);
     cam.ActionBullet(2);
     KR_ActionPreset::TargetDetected(bullet, target, point);
@@ -37,7 +38,10 @@ void AP_FastHit::TargetDetected(KR_Bullet& bullet, KR_BulletHiter& target, const
 void AP_FastHit::TargetHited(KR_Bullet& bullet, KR_BulletHiter& target, const Vec3& point) {
     if (!ActionCam) return;
     KR_ActionCamera& cam = *ActionCam;
-    if (!cam.Detected) cam.SetPositionDistance(target.transform().position(), false);
+    if (!cam.Detected) {
+        cam.StandBesideTheShot(bullet.transform());
+        cam.SetPositionDistance(target.transform().position(), false);
+    }
     cam.FOVTarget = cam.fovTemp;
     cam.Follow = false;
     cam.ObjectLookAt.Reset();

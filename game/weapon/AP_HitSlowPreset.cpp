@@ -12,7 +12,7 @@ ENGINE_DEFINE_COMPONENT(AP_HitSlowPreset, KR_ActionPreset) {}
 void AP_HitSlowPreset::Shoot(engine::GameObject& bullet) {
     if (!ActionCam) return;
     ActionCam->FOVTarget = 20;
-    ActionCam->SetPosition(bullet.transform().position(), false);
+    ActionCam->LineUpWith(bullet.transform());
     KR_ActionPreset::Shoot(bullet);
 }
 
@@ -28,6 +28,7 @@ void AP_HitSlowPreset::TargetDetected(KR_Bullet& bullet, KR_BulletHiter& target,
     cam.lookAtPosition = point;
     cam.Follow = false;
     cam.SlowmotionNow(0.02f, 3);
+    cam.StandBesideTheShot(bullet.transform());
     cam.SetPositionDistance(point, false);
     cam.ActionBullet(3);
     cam.FOVTarget = 35;
@@ -37,7 +38,10 @@ void AP_HitSlowPreset::TargetDetected(KR_Bullet& bullet, KR_BulletHiter& target,
 void AP_HitSlowPreset::TargetHited(KR_Bullet& bullet, KR_BulletHiter& target, const Vec3& point) {
     if (!ActionCam) return;
     KR_ActionCamera& cam = *ActionCam;
-    if (!cam.Detected) cam.SetPositionDistance(point, false);
+    if (!cam.Detected) {
+        cam.StandBesideTheShot(bullet.transform());
+        cam.SetPositionDistance(point, false);
+    }
     cam.ActionBullet(3);
     cam.SlowmotionNow(HitTimeScale(), HitSlowDuration());
     cam.Follow = false;

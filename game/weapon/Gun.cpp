@@ -123,7 +123,7 @@ void Gun::Start() {
 void Gun::Shoot() {
     if (!Active) return;
     double now = engine::Time::time();
-    if (!(now > timefire + double(FireRate)) || gunState != 0) return;
+    if (!(now > timefire + double(FireRate)) || gunState != kReady) return;
 
     if (AmmoIn > 0) {
         if (FPSmotor) FPSmotor->stunY = KickPower;
@@ -162,12 +162,12 @@ void Gun::Shoot() {
         cooldowntime = now;
 
         if (!SemiAuto) {
-            gunState = 1;
+            gunState = kCooldown;
             AmmoIn -= 1;
         } else {
             ThrowCasing();
             if (Clip < 1) {
-                gunState = 3;
+                gunState = kReloadStart;
             } else {
                 Clip -= 1;
                 AmmoIn = 1;
@@ -175,15 +175,15 @@ void Gun::Shoot() {
         }
     }
     // Firing the chambered round with an empty magazine goes straight to the reload.
-    if (Clip < 1) gunState = 3;
+    if (Clip < 1) gunState = kReloadStart;
 }
 
 void Gun::Reload() {
-    if (gunState != 0) return;
+    if (gunState != kReady) return;
     // The rounds left in the old magazine and the chamber are lost.
     Clip = 0;
     AmmoIn = 0;
-    gunState = 3;
+    gunState = kReloadStart;
 }
 
 void Gun::Zoom() {
@@ -256,15 +256,15 @@ void Gun::Update() {
 
     double now = engine::Time::time();
     switch (gunState) {
-    case 0:
+    case kReady:
         if (AmmoIn < 1) {
             if (Clip < 1) {
-                gunState = 3;
+                gunState = kReloadStart;
             } else {
                 // The chamber is empty: work the bolt to feed the next round.
                 anim->clip = BoltPose;
                 anim->CrossFade(BoltPose, 0.5f);
-                gunState = 2;
+                gunState = kBoltCycling;
                 if (FPSmotor && Zooming) {
                     FPSmotor->localCameraRotationOffset = Vec3(0, 0, 20);
                     FPSmotor->stunY = 0.2f;
@@ -274,10 +274,10 @@ void Gun::Update() {
             }
         }
         break;
-    case 1:
-        if (now >= cooldowntime + double(CooldownTime)) gunState = 0;
+    case kCooldown:
+        if (now >= cooldowntime + double(CooldownTime)) gunState = kReady;
         break;
-    case 2: {
+    case kBoltCycling: {
         anim->Play();
         double t = NormalizedTime(*anim, BoltPose);
         if (t > BoltTime && Shell && ShellSpawn && !boltout) {
@@ -290,27 +290,27 @@ void Gun::Update() {
         }
         if (t > 0.9) {
             AmmoIn = 1;
-            gunState = 0;
+            gunState = kReady;
             anim->CrossFade(IdlePose);
             PlaySound(SoundBoltEnd);
         }
         break;
     }
-    case 3:
+    case kReloadStart:
         if (!anim->GetState(ReloadPose) || (AmmoPack < 1 && !InfinityAmmo)) {
-            gunState = 0; // nothing to load: the rifle stays empty
+            gunState = kReady; // nothing to load: the rifle stays empty
             break;
         }
         anim->clip = ReloadPose;
         anim->CrossFade(ReloadPose, 0.5f);
         Zooming = false;
-        gunState = 4;
+        gunState = kReloading;
         ZoomOutOnHud();
         PlaySound(SoundReloadStart);
         break;
-    case 4:
+    case kReloading:
         if (!anim->GetState(ReloadPose)) {
-            gunState = 0;
+            gunState = kReady;
             break;
         }
         if (anim->clip != ReloadPose) {
@@ -318,7 +318,7 @@ void Gun::Update() {
             anim->CrossFade(ReloadPose, 0.5f);
         }
         if (NormalizedTime(*anim, ReloadPose) > 0.8) {
-            gunState = 0;
+            gunState = kReady;
             if (InfinityAmmo) {
                 Clip = ClipSize;
             } else if (ClipSize <= AmmoPack) {

@@ -69,7 +69,9 @@ public:
     // --- runtime ---
     bool boltout = false;                            ///< the casing of this bolt cycle has been thrown out
     double timefire = 0;                             ///< game-clock time of the last accepted shot
-    int gunState = 0;                                ///< firing state 0-4 (see above)
+    /// The firing states of gunState (stored and read as plain integers).
+    enum State : int { kReady = 0, kCooldown = 1, kBoltCycling = 2, kReloadStart = 3, kReloading = 4 };
+    int gunState = kReady;                           ///< firing state 0-4 (see above)
     engine::Handle<engine::AudioSource> audiosource; ///< the rifle's own audio source, if any
     float fovTemp = 0;                     ///< degrees: the field of view to return to when not zooming
     double cooldowntime = 0;               ///< start of the current cooldown (the last shot)

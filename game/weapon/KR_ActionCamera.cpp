@@ -11,6 +11,8 @@
 #include "game/weapon/KR_ActionPreset.h"
 #include "game/weapon/KR_BulletHiter.h"
 
+#include <algorithm>
+
 namespace game {
 
 using engine::Time;
@@ -65,7 +67,8 @@ bool KR_ActionCamera::TimeHeldByPanels() {
     if (Time::timeScale() != 0.0f) return false;
     CanvasControls* canvas = CanvasControls::m_instance.Get();
     if (!canvas) return false;
-    return canvas->paused || canvas->m_currentPanel == 2 || canvas->m_currentPanel == 3;
+    return canvas->paused || canvas->m_currentPanel == CanvasControls::kFailedPanel ||
+           canvas->m_currentPanel == CanvasControls::kCompletePanel;
 }
 
 void KR_ActionCamera::ShowHud(bool show) {
@@ -74,7 +77,7 @@ void KR_ActionCamera::ShowHud(bool show) {
     if (show) {
         // The HUD comes back only where it is the open panel: over the pause or a result panel it
         // would put a live fire button on a stopped game.
-        if (canvas->m_currentPanel == 0) canvas->UnHide();
+        if (canvas->m_currentPanel == CanvasControls::kHudPanel) canvas->UnHide();
     } else {
         canvas->Hide();
     }
@@ -85,6 +88,9 @@ void KR_ActionCamera::Start() {
         if (preset) preset->Initialize();
     MainCamera = gameObject().GetComponent<engine::Camera>();
     if (MainCamera) fovTemp = MainCamera->fieldOfView;
+    // The view rests at its own field of view: easing toward the declared 0 until the first
+    // take-over would leave it zoomed to a point when that take-over starts.
+    FOVTarget = fovTemp;
     initialFixedTimeStep = Time::fixedDeltaTime();
     m_timeTaken = true;
     cameraPosition = transform().position();
@@ -280,6 +286,18 @@ void KR_ActionCamera::SetPositionDistance(Vec3 position, bool blend) {
     lengthCast = Length * LengthMult;
     cameraPosition = position + (-transform().forward() + CameraOffset) * lengthCast;
     if (!blend) transform().SetPosition(cameraPosition);
+}
+
+void KR_ActionCamera::LineUpWith(const engine::Transform& bullet) {
+    SetPosition(bullet.position(), false);
+    transform().SetRotation(bullet.rotation());
+    lookAtPosition = bullet.position() + bullet.forward() * std::max(Length, 1.0f);
+    LookAtOffset = Vec3(0);
+}
+
+void KR_ActionCamera::StandBesideTheShot(const engine::Transform& bullet) {
+    // Fractions of the distance: a third of it to the side, a tenth up.
+    CameraOffset = bullet.right() * 0.35f + engine::math::Up() * 0.1f;
 }
 
 void KR_ActionCamera::Slowmotion(float timescale, float slowduration) {

@@ -76,6 +76,12 @@ public:
     void SetFOV(float target, bool blend);
     void SetPosition(engine::Vec3 position, bool blend);
     void SetPositionDistance(engine::Vec3 position, bool blend);
+    /// Jumps to the bullet and looks the way it flies, so that a later SetPositionDistance stands
+    /// on the shooter's side of the target rather than wherever the camera last happened to look.
+    void LineUpWith(const engine::Transform& bullet);
+    /// The offset SetPositionDistance adds: beside and a little above the line of fire, so the
+    /// bullet is seen arriving and the camera never sits in its path or inside the target.
+    void StandBesideTheShot(const engine::Transform& bullet);
     void Slowmotion(float timescale, float slowduration);
     void SlowmotionNow(float timescale, float slowduration);
     void TimeSet(float scale);

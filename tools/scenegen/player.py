@@ -5,7 +5,6 @@ animation clips.
 build_player() returns (player object, paths) where paths names the player and the loadout object
 for the level controller. write_templates(writer) writes the templates and the clip library.
 """
-import importlib
 import math
 import os
 
@@ -59,13 +58,9 @@ GUN_VIEW_ROT = (0, -5, 0)
 
 
 def _bullet_template():
-    """The bullet belongs to the ballistics module; without it the rifles fire nothing."""
-    try:
-        ballistics = importlib.import_module("range")
-    except ImportError:
-        return None
-    path = getattr(ballistics, "BULLET_TEMPLATE", None)
-    return template_ref(path) if path else None
+    """The bullet belongs to the ballistics module."""
+    import range as ballistics  # imported here: the range's module is loaded after this one
+    return template_ref(ballistics.BULLET_TEMPLATE)
 
 
 def _node(parent, name, mesh=None, color=None, pos=None, active=True):

@@ -21,6 +21,7 @@ DUMMIES = [(-4, 30, False), (5, 50, False), (-8, 80, False), (0, 110, True), (10
            (-6, 190, True), (3, 230, False)]
 PLATES = [(-3, 60), (0, 60), (3, 60)]
 BULLET_LAYER = 2  # ray casts never report layer 2, so a bullet never sees itself
+CAMERA_IGNORE_LAYER = 11  # never blocks the bullet-time camera: a falling corpse must not pull it in
 
 
 def _mesh(o, mesh, color):
@@ -133,14 +134,18 @@ def action_camera():
         p = presets.child(kind)
         p.comp(kind, ZoomMulti=1.0)
         names.append(p.path)
-    cam.comp("KR_ActionCamera", ActionPresets=names, SpotLight=cam.path, Length=6.0, IgnoreCameraLayer=11)
+    # Length: the presets that frame the impact stand 6 m from it; the follow preset trails the
+    # bullet at a tenth of that.
+    cam.comp("KR_ActionCamera", ActionPresets=names, SpotLight=cam.path, Length=6.0, IgnoreCameraLayer=CAMERA_IGNORE_LAYER)
     return cam
 
 
 def bullet_template():
-    b = Obj("Bullet", layer=BULLET_LAYER, scale=(0.04, 0.04, 0.12))
+    # A little larger than life, so that the bullet-time views can pick it out; lit, so that it reads
+    # as a round slug rather than a flat disc.
+    b = Obj("Bullet", layer=BULLET_LAYER, scale=(0.02, 0.02, 0.06))
     b.comp("MeshFilter", mesh="sphere")
-    b.comp("MeshRenderer", enabled=False, color=[1.0, 0.85, 0.4], shader="Unlit")
+    b.comp("MeshRenderer", enabled=False, color=[1.0, 0.8, 0.35], shader="Standard")
     b.comp("Rigidbody", mass=1.0, useGravity=True)
     b.comp("KR_Bullet", ParticleHit=template_ref(IMPACT_TEMPLATE), Damage=10)
     return b
@@ -153,26 +158,29 @@ def _effect(name, preset):
 
 
 def corpse_template():
-    """A knocked-down dummy: the same parts (so it takes the body's pose bone by bone), one body that
-    falls away from the shot."""
-    c = Obj("DummyCorpse")
-    c.comp("Rigidbody", mass=20.0)
-    c.comp("RagdollForce", startingVelocity=[0, 1.5, 3.0])
-    post = c.child("Post", pos=(0, 0.25, 0), scale=(0.08, 0.5, 0.08))
+    """A knocked-down dummy: the same parts (so it takes the dummy's pose bone by bone). It falls over
+    backwards on its "DummyFall" motion: a rigid body would not do, with the dummy's weight at its
+    feet it rocks back upright."""
+    c = Obj("DummyCorpse", layer=CAMERA_IGNORE_LAYER)
+    c.comp("Animation", clip="DummyFall", clips=["DummyFall"], playAutomatically=True)
+    post = c.child("Post", layer=CAMERA_IGNORE_LAYER, pos=(0, 0.25, 0), scale=(0.08, 0.5, 0.08))
     _mesh(post, "cylinder", [0.35, 0.25, 0.15])
-    body = c.child("Body", pos=(0, 1.05, 0), scale=(0.55, 1.1, 0.3))
+    body = c.child("Body", layer=CAMERA_IGNORE_LAYER, pos=(0, 1.05, 0), scale=(0.55, 1.1, 0.3))
     _mesh(body, "cube", [0.6, 0.45, 0.3])
     body.comp("BoxCollider")
-    head = c.child("Head", pos=(0, 1.8, 0), scale=(0.32, 0.32, 0.32))
+    head = c.child("Head", layer=CAMERA_IGNORE_LAYER, pos=(0, 1.8, 0), scale=(0.32, 0.32, 0.32))
     _mesh(head, "sphere", [0.6, 0.45, 0.3])
     head.comp("SphereCollider", radius=0.5)
     return c
 
 
 def range_clips():
-    """A moving dummy slides 6 m to each side and back in 8 s."""
+    """A moving dummy slides 6 m to each side and back in 8 s. A knocked-down dummy tips over
+    backwards about its foot, faster as it goes, and bounces once where it lands flat."""
     track = {"path": "", "position": {"x": [[0, 0], [2, 6], [6, -6], [8, 0]]}}
-    return {"clips": [{"name": "DummySlide", "length": 8.0, "wrap": "Loop", "tracks": [track]}]}
+    fall = {"path": "", "euler": {"x": [[0, 0], [0.25, 12], [0.5, 45], [0.7, 88], [0.8, 80], [0.9, 88]]}}
+    return {"clips": [{"name": "DummySlide", "length": 8.0, "wrap": "Loop", "tracks": [track]},
+                      {"name": "DummyFall", "length": 0.9, "wrap": "ClampForever", "tracks": [fall]}]}
 
 
 def write_templates(writer):

@@ -76,7 +76,25 @@ def template_ref(file):
     return {"template": file}
 
 
+ASSETS = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
+# Where the files go instead of assets/ (generate.py --out): a check regenerates into a temporary
+# folder and compares. Every file written, by its path under assets/, is listed in WRITTEN.
+OUT = None
+WRITTEN = []
+
+
+def output_path(path):
+    """`path` (under assets/) where this run writes it."""
+    path = os.path.abspath(path)
+    rel = os.path.relpath(path, ASSETS)
+    if OUT and not rel.startswith(".."):
+        return os.path.join(OUT, rel)
+    return path
+
+
 def write_json(path, document):
+    WRITTEN.append(os.path.relpath(os.path.abspath(path), ASSETS))
+    path = output_path(path)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     text = json.dumps(document, indent=1, sort_keys=False) + "\n"
     old = None

@@ -9,10 +9,7 @@ import math
 
 from scene import Obj, template_ref, write_json
 
-try:
-    import people  # the person bodies and their templates
-except ImportError:  # a checkout without the town's people: only the scenery parts are made
-    people = None
+import people  # the person bodies and their templates
 
 ARMED_CONTROLLER = "PersonArmed"
 ARMED_CONTROLLER_FILE = "animations/armed_person.json"

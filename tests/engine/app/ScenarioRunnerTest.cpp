@@ -155,6 +155,71 @@ TEST_F(RunnerFixture, RegisteredVerbsGetTheirStepAndUndocumentedOnesAreRefused) 
               R"(["steps[1] (press): 'ToyReferee.volume' is not a reference"])");
 }
 
+TEST_F(RunnerFixture, ObjectsReadTheirWorldPositionAndRotation) {
+    // Target 2 stands 2 m ahead of its group, which sits at x = 1 turned a quarter to the right.
+    Value r = Play(R"({"duration": 0.1, "steps": [
+        {"at": 0, "read": ["ToyPerson.position", "ToyPerson.rotation"], "on": {"path": "People/Target 2"}, "as": "t2"},
+        {"at": 0, "read": ["ToyReferee.killsText.position"], "as": "label"},
+        {"at": 0, "set": "ToyPerson.position", "value": [0, 0, 0], "on": {"path": "People/Target 2"}}]})");
+    const Value& t2 = At(At(r, "readings"), "t2");
+    const Value::List& pos = At(t2, "ToyPerson.position").AsList();
+    const Value::List& rot = At(t2, "ToyPerson.rotation").AsList();
+    ASSERT_EQ(pos.size(), 3u);
+    ASSERT_EQ(rot.size(), 3u);
+    const float want[3] = {3, 0, 0}, wantRot[3] = {0, 90, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(pos[i].AsNumber(), want[i], 1e-4) << i;
+        EXPECT_NEAR(rot[i].AsNumber(), wantRot[i], 1e-3) << i;
+    }
+    EXPECT_EQ(Json(At(At(r, "readings"), "label")), R"({"ToyReferee.killsText.position":[0.0,0.0,0.0]})");
+    // Read only: a script cannot move an object by its position.
+    ASSERT_EQ(At(r, "errors").AsList().size(), 1u) << Json(At(r, "errors"));
+    EXPECT_NE(At(r, "errors").AsList()[0].AsText().find("read only"), std::string::npos);
+}
+
+TEST_F(RunnerFixture, DevicesAndServicesTakeOnlyDeclaredKeys) {
+    std::vector<std::string> applied;
+    auto runner = [&] {
+        auto r = std::make_unique<ScenarioRunner>(engine);
+        r->DeclareKey(ScenarioRunner::Section::Services, "ready", [&](const Value& v, std::string& e) {
+            if (v.GetKind() != Value::Kind::Bool) return e = "expected true or false", false;
+            applied.push_back("ready=" + Json(v));
+            return true;
+        });
+        return r;
+    };
+    struct Row {
+        std::string doc, parseError, runError;
+    } rows[] = {
+        {R"({"duration": 0.1, "services": {"ready": true}})", "", ""},
+        {R"({"duration": 0.1, "services": {"redy": true}})", "services: unknown key \"redy\" (known: ready)", ""},
+        {R"({"duration": 0.1, "devices": {"gyroscope": true}})", "devices: unknown key \"gyroscope\" (known: none)", ""},
+        {R"({"duration": 0.1, "services": {"ready": 3}})", "", "services.ready: expected true or false"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.doc);
+        applied.clear();
+        Value doc, result;
+        std::string error;
+        ASSERT_TRUE(ParseJson(row.doc, doc, error)) << error;
+        auto r = runner();
+        const bool parsed = r->Parse(doc, error);
+        EXPECT_EQ(parsed, row.parseError.empty());
+        if (!parsed) {
+            EXPECT_NE(error.find(row.parseError), std::string::npos) << error;
+            continue;
+        }
+        const int code = r->Run(result, error);
+        if (row.runError.empty()) {
+            EXPECT_EQ(code, ScenarioRunner::kRan) << error;
+            EXPECT_EQ(applied, std::vector<std::string>{"ready=true"});
+        } else {
+            EXPECT_EQ(code, ScenarioRunner::kBadFile);
+            EXPECT_EQ(error, row.runError);
+        }
+    }
+}
+
 namespace {
 // A store whose writes of one key fail, as a full disk or a lost file would make them.
 class RefusingStore final : public KeyValueStore {

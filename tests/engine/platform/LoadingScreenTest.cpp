@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         m_loading = &m_engine.AddSystem<LocalLoadingScreen>("SNIPER");
-        engine::LoadingScreen::Install(m_loading);
+        m_engine.ProvideService<engine::LoadingScreen>(*m_loading);
         m_loading->SetPresenter([this](float progress) {
             shown.push_back({progress, m_engine.isBuildingScene()});
         });
@@ -136,7 +136,7 @@ TEST(LoadingScreenPlain, WithoutAScreenTheSceneStillLoads) {
     e.SetSceneList({{"A", [](engine::Scene&, std::string&) { return true; }},
                     {"B", [](engine::Scene&, std::string&) { return true; }}});
     ASSERT_TRUE(e.LoadSceneNow(0));
-    engine::LoadingScreen::Install(nullptr);
+    // This engine provides no loading screen: the plain one answers.
     EXPECT_TRUE(engine::LoadingScreen::Get().LoadScene("B"));
     EXPECT_FALSE(engine::LoadingScreen::Get().isLoading());
     e.Frame(1.0 / 60);

@@ -40,7 +40,7 @@ TEST(CarScript, WithoutAPickupItFailsAsItSetsOffForItsLastPoint) {
     s.Seconds(4);
     EXPECT_EQ(car->currentpos, 2);
     EXPECT_EQ(s.Reason(), "You have Missed the Target he is long gone");
-    EXPECT_EQ(s.level->SpecificNumber, 1);
+    EXPECT_EQ(s.level->SpecificNumber, game::LevelManager::kFailed);
     EXPECT_TRUE(car->m_agent->isStopped);
     const float x = Street::X(*car);
     s.Seconds(3);

@@ -97,7 +97,7 @@ TEST(PedistrinSystem, DeathIsReportedOnceAsTheRulesSay) {
         s.Frames(30);
         EXPECT_EQ(s.level->totalKilled, c.kills);
         EXPECT_EQ(s.Reason(), c.failed ? "You have Killed an Innocent Person" : "");
-        EXPECT_EQ(s.level->SpecificNumber, c.failed ? 1 : 3);
+        EXPECT_EQ(s.level->SpecificNumber, c.failed ? game::LevelManager::kFailed : game::LevelManager::kStatement);
         EXPECT_EQ(p->enabled(), c.enabledAfter);
         EXPECT_EQ(Street::State(*p), c.stoppedFirst ? "Walk" : "Death");
         EXPECT_EQ(p->once, c.type == Type::Target && !c.stoppedFirst);
@@ -207,7 +207,7 @@ TEST(PedistrinSystem, EscapesFailTheMissionOrCountInEndless) {
         p->Walk = true;
         s.Seconds(10);
         EXPECT_EQ(s.Reason(), "You have Missed the Target he is long gone");
-        EXPECT_EQ(s.level->SpecificNumber, 1);
+        EXPECT_EQ(s.level->SpecificNumber, game::LevelManager::kFailed);
         EXPECT_TRUE(p->m_Agent->isStopped);
         EXPECT_TRUE(p->enabled());
         EXPECT_TRUE(p->wait);
@@ -235,13 +235,13 @@ TEST(PedistrinSystem, EscapesFailTheMissionOrCountInEndless) {
         if (i < 2) EXPECT_EQ(s.Reason(), "");
         if (i == 2) {
             EXPECT_EQ(s.Reason(), "You have Missed 3 Targets GAMEOVER");
-            EXPECT_EQ(s.level->SpecificNumber, 1);
+            EXPECT_EQ(s.level->SpecificNumber, game::LevelManager::kFailed);
             s.reason->SetText("");
-            s.level->SpecificNumber = 0;
+            s.level->SpecificNumber = game::LevelManager::kNoOutcome;
         }
         if (i == 3) {
             EXPECT_EQ(s.Reason(), "") << "a later escape fails nothing again";
-            EXPECT_EQ(s.level->SpecificNumber, 0);
+            EXPECT_EQ(s.level->SpecificNumber, game::LevelManager::kNoOutcome);
         }
     }
 }

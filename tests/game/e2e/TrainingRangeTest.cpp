@@ -3,6 +3,8 @@
 // also driven through the HUD: the zoom slider, the F key held, the R key.
 #include "E2eHarness.h"
 
+#include "game/weapon/Gun.h"
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -43,10 +45,10 @@ Session PlayChecked(const std::string& doc) {
 
 TEST(TrainingRange, AnAimedHeadShotFliesHitsKillsAndIsReported) {
     Session s = PlayChecked(std::string("{") + kHead + R"("fps": 60, "duration": 8, "steps": [)" +
-                            kCloseStatement + "," + Shot(2, "Dummy 1", "Head") + R"(,
+                            kCloseStatement + "," + Shot(2, "Dummy 1", "Head") + R"json(,
         {"at": 2.001, "read": ["KR_Bullet.hited", "KR_Bullet.targetLocked", "LevelManager.totalKilled"], "as": "flying"},
-        {"at": 3, "read": ["LevelManager.totalKilled", "LevelManager.HeadSshots", "CanvasControls.m_KillsText.text",
-                           "RagdollForce.name"], "as": "killed"},
+        {"at": 3, "read": ["LevelManager.totalKilled", "LevelManager.HeadSshots", "CanvasControls.m_KillsText.text"], "as": "killed"},
+        {"at": 3, "read": ["Animation.name", "Animation.clip"], "on": {"path": "DummyCorpse(Clone)"}, "as": "corpse"},
         {"at": 3, "read": ["DamageManager.hp", "DamageManager.m_head", "DamageManager.active"],
          "on": {"path": "Targets/Dummy 1"}, "as": "dummy"},
         {"at": 2.5, "read": ["KR_ActionCamera.InAction", "CanvasControls.m_Panels[0].active"], "as": "bulletTime"},
@@ -54,7 +56,7 @@ TEST(TrainingRange, AnAimedHeadShotFliesHitsKillsAndIsReported) {
         {"at": 7.9, "read": ["LevelManager.ActionCamera.active", "CanvasControls.m_Panels[0].active",
                              "CanvasControls.m_shootButton"], "as": "after"},
         {"at": 7.9, "read": ["Camera.enabled"], "on": {"path": "Player/Camera"}, "as": "view"}
-    ]})");
+    ]})json");
     // In flight, locked by its prediction onto the head it was aimed at.
     EXPECT_EQ(s.At("readings>flying>KR_Bullet.hited"), "false");
     EXPECT_EQ(s.At("readings>flying>KR_Bullet.targetLocked"), R"({"active":true,"name":"Head"})");
@@ -63,7 +65,8 @@ TEST(TrainingRange, AnAimedHeadShotFliesHitsKillsAndIsReported) {
     EXPECT_EQ(s.At("readings>killed>LevelManager.totalKilled"), "1");
     EXPECT_EQ(s.At("readings>killed>LevelManager.HeadSshots"), "1");
     EXPECT_EQ(s.At("readings>killed>CanvasControls.m_KillsText.text"), Q("1/5"));
-    EXPECT_EQ(s.At("readings>killed>RagdollForce.name"), Q("DummyCorpse(Clone)"));
+    EXPECT_EQ(s.At("readings>corpse>Animation.name"), Q("DummyCorpse(Clone)"));
+    EXPECT_EQ(s.At("readings>corpse>Animation.clip"), Q("DummyFall"));
     EXPECT_EQ(s.At("readings>dummy>DamageManager.hp"), "-10");
     EXPECT_EQ(s.At("readings>dummy>DamageManager.m_head"), "true");
     EXPECT_EQ(s.At("readings>dummy>DamageManager.active"), "false");
@@ -223,12 +226,12 @@ TEST(TrainingRange, TheRifleThroughTheHudZoomsFiresOncePerCycleAndReloads) {
 
     // R in the ready state throws away the magazine and the round, zooms out and reloads: the
     // magazine then holds its own size (8), not the training's 100, and the bolt chambers a round.
-    EXPECT_EQ(s.At("readings>reloading>Gun.gunState"), "4");
+    EXPECT_EQ(s.At("readings>reloading>Gun.gunState"), std::to_string(game::Gun::kReloading));
     EXPECT_EQ(s.At("readings>reloading>Gun.Clip"), "0");
     EXPECT_EQ(s.At("readings>reloading>Gun.AmmoIn"), "0");
     EXPECT_EQ(s.At("readings>reloading>Gun.Zooming"), "false");
     EXPECT_EQ(s.At("readings>reloading>CanvasControls.m_ZoomSlider"), "30.0");
-    EXPECT_EQ(s.At("readings>reloaded>Gun.gunState"), "0");
+    EXPECT_EQ(s.At("readings>reloaded>Gun.gunState"), std::to_string(game::Gun::kReady));
     EXPECT_EQ(s.At("readings>reloaded>Gun.ClipSize"), "8");
     EXPECT_EQ(s.At("readings>reloaded>Gun.Clip"), "7");
     EXPECT_EQ(s.At("readings>reloaded>Gun.AmmoIn"), "1");

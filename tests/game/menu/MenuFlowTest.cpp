@@ -1,7 +1,7 @@
 // The whole first start as a player plays it with the mouse: name, home, settings, the mission
 // list, mission 1, the rifle panel, the missions scene, the complete panel and home again, where
-// the cash shown has grown. Only press, type and slide act on the game, except for the shot itself
-// (see below).
+// the cash shown has grown. Press, type and slide work the controls; the shot is aimed with the aim
+// step (the view turned onto the target, as a finger's drag would) and fired with the fire button.
 #include "ScenarioHarness.h"
 
 namespace {
@@ -24,14 +24,14 @@ TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
         press(0.9, p + "ShopPanel/Card/SelectButton") +
         R"({"at": 1.0, "read": ["LevelManager.name"], "as": "mission"},)" +
         press(2.6, "Canvas/Panels/Statement/Frame/Close") +
-        // The shot: mission 1's target gets its place in the town with the missions' content; until
-        // then the referee is told of the kill the shot makes.
-        R"({"at": 3.0, "call": "LevelManager.TargetEliminated"},)" +
-        R"({"at": 6.5, "read": ["CanvasControls.m_Panels[3].active"], "as": "complete"},)" +
-        press(6.6, "Canvas/Panels/Complete/Frame/Buttons/Home") +
-        R"({"at": 6.7, "read": ["MainMenuManager.m_currentPanel"], "as": "home"})";
+        // The shot: the view is turned onto the target's chest and the fire button pressed.
+        R"({"at": 5.0, "aim": {"path": "Missions/Mission 1/Targets/Target 1"}, "part": "Spine"},)" +
+        R"({"at": 5.0, "press": "CanvasControls.m_shootButton"},)" +
+        R"({"at": 13.5, "read": ["CanvasControls.m_Panels[3].active"], "as": "complete"},)" +
+        press(13.6, "Canvas/Panels/Complete/Frame/Buttons/Home") +
+        R"({"at": 13.8, "read": ["MainMenuManager.m_currentPanel"], "as": "home"})";
     const std::string scenario =
-        R"({"scene": "Menu", "duration": 7.0, "steps": [)" + steps +
+        R"({"scene": "Menu", "seed": 5, "duration": 14.0, "steps": [)" + steps +
         R"(], "read": ["MainMenuManager.m_currentPanel", "MainMenuManager.TotalCash.text",
                                    "MainMenuManager.PlayerNameText.text"]})";
     gametest::Session s = gametest::Play(scenario);
@@ -45,7 +45,7 @@ TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
     EXPECT_EQ(s.At("readings>complete>CanvasControls.m_Panels[3].active"), "true");
     EXPECT_EQ(s.At("scene>name"), R"("Menu")");
     EXPECT_EQ(s.At("end>MainMenuManager.m_currentPanel"), "2");
-    EXPECT_EQ(s.At("end>MainMenuManager.TotalCash.text"), R"("500")");
+    EXPECT_EQ(s.At("end>MainMenuManager.TotalCash.text"), R"("500")") << "500 for the kill";
     EXPECT_EQ(s.At("end>MainMenuManager.PlayerNameText.text"), R"("Ilse")");
     // The saved keys a returning player comes back to.
     EXPECT_EQ(s.At("prefs>FirstTime"), R"({"int":1})");
@@ -55,6 +55,7 @@ TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
     EXPECT_EQ(s.At("prefs>Sniper"), R"({"int":0})");
     EXPECT_EQ(s.At("prefs>SniperZoom"), R"({"int":0})");
     EXPECT_EQ(s.At("prefs>TotalCash"), R"({"int":500})");
+    EXPECT_EQ(s.At("prefs>Kills"), R"({"int":1})");
     EXPECT_EQ(s.At("prefs>TotalJems"), R"({"int":2})");
     EXPECT_EQ(s.At("prefs>LevelCompleted"), R"({"int":1})");
     EXPECT_EQ(s.At("prefs>Sniper7ReloadTime"), R"({"int":7})");

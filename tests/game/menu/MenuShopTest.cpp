@@ -2,6 +2,9 @@
 // upgrades up to their last level, and the scope the next level takes.
 #include "MenuFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace menutest {
 namespace {
 
@@ -53,6 +56,26 @@ TEST_F(ShopTest, TheSceneSellsEightRiflesAtPricesThatRiseWithTheirPower) {
     ASSERT_EQ(m.GunNames.size(), 8u);
     Press("ShopPanel/NextGun");
     EXPECT_EQ(Label(m.GunNameText), m.GunNames[1]);
+}
+
+TEST_F(ShopTest, TheRifleOnShowTurnsSlowlyAboutItsSide) {
+    auto& m = Shop(4, 0);
+    engine::Transform& rifle = *m.GunsObject->transform().GetChild(4);
+    std::vector<float> yaws;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        yaws.push_back(rifle.localEulerAngles().y);
+    }
+    float lo = 360, hi = 0, step = 0;
+    for (size_t i = 0; i < yaws.size(); ++i) {
+        lo = std::min(lo, yaws[i]);
+        hi = std::max(hi, yaws[i]);
+        if (i) step = std::max(step, std::abs(yaws[i] - yaws[i - 1]));
+    }
+    EXPECT_GT(hi - lo, 5.0f) << "it turns";
+    EXPECT_LT(step, 1.0f) << "slowly: under a degree a frame";
+    EXPECT_GT(lo, 90.0f - 40.0f) << "about its side view";
+    EXPECT_LT(hi, 90.0f + 40.0f);
 }
 
 TEST_F(ShopTest, ALockedRifleCannotBeBoughtWithTooLittle) {

@@ -214,10 +214,11 @@ TEST_P(MenuRender, TheLoadingScreenFillsWhileTheSceneBuilds) {
         EXPECT_GE(filled[i] + 0.002f, filled[i - 1]) << "the bar moves on";
 }
 
+std::string SizeName(const testing::TestParamInfo<Size>& p) {
+    return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MenuRender,
-                         testing::Values(Size{1280, 720, "", 1.0f}, Size{2400, 1080, "-phone", 0.6f}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+                         testing::Values(Size{1280, 720, "", 1.0f}, Size{2400, 1080, "-phone", 0.6f}), SizeName);
 
 } // namespace

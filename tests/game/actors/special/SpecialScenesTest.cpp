@@ -180,7 +180,7 @@ TEST(SpecialScenes, MissionFourteenTurnsTargetBasedAndItsRunnersComeInWaves) {
     auto* referee = k.engine->FindObjectOfType<game::LevelManager>();
     ASSERT_TRUE(referee);
     EXPECT_EQ(referee->totalKilled, 3);
-    EXPECT_EQ(referee->SpecificNumber, 2) << "completed";
+    EXPECT_EQ(referee->SpecificNumber, game::LevelManager::kCompleted) << "completed";
 }
 
 // Endless: a bystander collapses 6 s in, and 2 s later a runner bolts from where he fell; when he

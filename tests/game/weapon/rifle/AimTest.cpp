@@ -192,7 +192,7 @@ TEST(FPSInputController, KeysDriveTheHolderAndTheBody) {
     rig.input.QueueKey(KeyCode::R, true);
     rig.Frames(1);
     EXPECT_EQ(rig.gun(0).Clip, 0);
-    EXPECT_GE(rig.gun(0).gunState, 3);
+    EXPECT_GE(rig.gun(0).gunState, game::Gun::kReloadStart);
     rig.input.QueueKey(KeyCode::R, false);
 
     rig.input.QueueKey(KeyCode::Q, true);

@@ -57,25 +57,25 @@ TEST(Gun, BoltActionCycleCooldownThenBoltWithCasing) {
     rig.Frames(8);
 
     gun.Shoot();
-    EXPECT_EQ(gun.gunState, 1);
+    EXPECT_EQ(gun.gunState, game::Gun::kCooldown);
     EXPECT_EQ(gun.AmmoIn, 0);
     EXPECT_EQ(gun.Clip, 5);
     gun.Shoot(); // refused outside the ready state, even after the fire rate
     rig.Frames(4);
     gun.Shoot();
-    EXPECT_EQ(gun.gunState, 1);
+    EXPECT_EQ(gun.gunState, game::Gun::kCooldown);
 
     // Cooldown ends 0.5 s after the shot; the next ready frame starts the bolt and takes a round.
     int cooldownFrames = 4 + rig.FramesUntilState(0);
     EXPECT_EQ(cooldownFrames, 8);
     rig.Frames(1);
-    EXPECT_EQ(gun.gunState, 2);
+    EXPECT_EQ(gun.gunState, game::Gun::kBoltCycling);
     EXPECT_EQ(gun.Clip, 4);
     EXPECT_EQ(gun.AmmoIn, 0);
     EXPECT_EQ(CountTagged(rig.engine, "Casing"), 1);
 
     gun.Reload(); // ignored while the bolt cycles
-    EXPECT_EQ(gun.gunState, 2);
+    EXPECT_EQ(gun.gunState, game::Gun::kBoltCycling);
     EXPECT_EQ(gun.Clip, 4);
 
     // The casing flies once the bolt clip passes BoltTime; the round is chambered past 0.9.
@@ -84,7 +84,7 @@ TEST(Gun, BoltActionCycleCooldownThenBoltWithCasing) {
     EXPECT_TRUE(gun.boltout);
     rig.Frames(4);
     EXPECT_EQ(CountTagged(rig.engine, "Casing"), 2) << "one casing per cycle";
-    EXPECT_EQ(gun.gunState, 2);
+    EXPECT_EQ(gun.gunState, game::Gun::kBoltCycling);
     int boltFrames = rig.FramesUntilState(0);
     EXPECT_GT(boltFrames, 0);
     EXPECT_LE(boltFrames, 4);
@@ -99,10 +99,10 @@ TEST(Gun, LastChamberedRoundGoesStraightToReload) {
     gun.AmmoIn = 1;
     rig.Frames(8);
     gun.Shoot();
-    EXPECT_EQ(gun.gunState, 3);
+    EXPECT_EQ(gun.gunState, game::Gun::kReloadStart);
     EXPECT_EQ(gun.AmmoIn, 0);
     rig.Frames(1);
-    EXPECT_EQ(gun.gunState, 4);
+    EXPECT_EQ(gun.gunState, game::Gun::kReloading);
 }
 
 TEST(Gun, ReloadDropsTheMagazineAndRefillsToClipSize) {
@@ -115,9 +115,9 @@ TEST(Gun, ReloadDropsTheMagazineAndRefillsToClipSize) {
     gun.Reload();
     EXPECT_EQ(gun.Clip, 0);
     EXPECT_EQ(gun.AmmoIn, 0);
-    EXPECT_EQ(gun.gunState, 3);
+    EXPECT_EQ(gun.gunState, game::Gun::kReloadStart);
     rig.Frames(1);
-    EXPECT_EQ(gun.gunState, 4);
+    EXPECT_EQ(gun.gunState, game::Gun::kReloading);
     EXPECT_EQ(rig.anim().clip, "Reload");
 
     // 2 s reload clip: done past 0.8 of it, then the bolt chambers a round.
@@ -125,7 +125,7 @@ TEST(Gun, ReloadDropsTheMagazineAndRefillsToClipSize) {
     EXPECT_NEAR(frames * kFrame, 0.8 * 2.0, 1.5 * kFrame);
     EXPECT_EQ(gun.Clip, 30) << "a reload refills to ClipSize, not the loadout's value";
     rig.Frames(1);
-    EXPECT_EQ(gun.gunState, 2);
+    EXPECT_EQ(gun.gunState, game::Gun::kBoltCycling);
     EXPECT_EQ(gun.Clip, 29);
     rig.FramesUntilState(0);
     EXPECT_EQ(gun.AmmoIn, 1);
@@ -146,15 +146,15 @@ TEST(Gun, LimitedReserveRunsDry) {
 
     rig.FramesUntilState(0); // the bolt chambers one of the 20
     gun.Reload();
-    EXPECT_EQ(gun.gunState, 3);
+    EXPECT_EQ(gun.gunState, game::Gun::kReloadStart);
     rig.Frames(1);
-    EXPECT_EQ(gun.gunState, 0) << "no reserve: back to ready, nothing loaded";
+    EXPECT_EQ(gun.gunState, game::Gun::kReady) << "no reserve: back to ready, nothing loaded";
     EXPECT_EQ(gun.Clip, 0);
     EXPECT_EQ(gun.AmmoIn, 0);
     rig.Frames(1);
-    EXPECT_EQ(gun.gunState, 3) << "empty rifle alternates between ready and reload start";
+    EXPECT_EQ(gun.gunState, game::Gun::kReloadStart) << "empty rifle alternates between ready and reload start";
     rig.Frames(1);
-    EXPECT_EQ(gun.gunState, 0);
+    EXPECT_EQ(gun.gunState, game::Gun::kReady);
 }
 
 TEST(Gun, ReloadWithoutReloadClipReturnsToReady) {
@@ -163,10 +163,10 @@ TEST(Gun, ReloadWithoutReloadClipReturnsToReady) {
     rig.anim().RemoveClip("Reload");
     gun.Reload();
     rig.Frames(1);
-    EXPECT_EQ(gun.gunState, 0);
-    gun.gunState = 4;
+    EXPECT_EQ(gun.gunState, game::Gun::kReady);
+    gun.gunState = game::Gun::kReloading;
     rig.Frames(1);
-    EXPECT_EQ(gun.gunState, 0);
+    EXPECT_EQ(gun.gunState, game::Gun::kReady);
 }
 
 TEST(Gun, ZoomToggleWalksTheListAndZoomDeltaStopsAtTheEnds) {
@@ -294,7 +294,7 @@ TEST(Gun, SetActiveResetsZoomAndKeepsRounds) {
     gun.Zooming = true;
     gun.IndexZoom = 3;
     gun.Clip = 7;
-    gun.gunState = 1;
+    gun.gunState = game::Gun::kCooldown;
     rig.camera->fieldOfView = 12;
     gun.SetActive(false);
     EXPECT_FALSE(gun.gameObject().activeSelf());
@@ -303,7 +303,7 @@ TEST(Gun, SetActiveResetsZoomAndKeepsRounds) {
     EXPECT_EQ(gun.IndexZoom, 0);
     EXPECT_FALSE(gun.Zooming);
     EXPECT_EQ(gun.Clip, 7);
-    EXPECT_EQ(gun.gunState, 1);
+    EXPECT_EQ(gun.gunState, game::Gun::kCooldown);
     EXPECT_EQ(gun.transform().localPosition(), gun.positionTemp - Vec3(0, 1, 0)) << "drops, then rises";
     rig.Frames(40);
     EXPECT_NEAR(gun.transform().localPosition().y, gun.positionTemp.y - 0.015f, 0.03f);
@@ -343,8 +343,8 @@ TEST(GunHanddle, ForwardsOnlyWithACurrentRifle) {
     GunHanddle& holder = *rig.holder;
     rig.Frames(8);
     holder.Shoot(); // no current rifle yet: nothing
-    EXPECT_EQ(rig.gun(0).gunState, 0);
-    EXPECT_EQ(rig.gun(1).gunState, 0);
+    EXPECT_EQ(rig.gun(0).gunState, game::Gun::kReady);
+    EXPECT_EQ(rig.gun(1).gunState, game::Gun::kReady);
 
     holder.SwitchGun(1);
     holder.OffsetAdjust({1, 0});
@@ -354,8 +354,8 @@ TEST(GunHanddle, ForwardsOnlyWithACurrentRifle) {
     EXPECT_EQ(rig.gun(1).IndexZoom, 1);
     EXPECT_EQ(rig.view->breathHolderValtarget, 3.0f);
     holder.Shoot();
-    EXPECT_EQ(rig.gun(1).gunState, 1);
-    EXPECT_EQ(rig.gun(0).gunState, 0);
+    EXPECT_EQ(rig.gun(1).gunState, game::Gun::kCooldown);
+    EXPECT_EQ(rig.gun(0).gunState, game::Gun::kReady);
 }
 
 TEST(Gun, ReloadStartZoomsOutThroughTheHudSlider) {
@@ -378,7 +378,7 @@ TEST(Gun, ReloadStartZoomsOutThroughTheHudSlider) {
     gun.Reload();
     rig.Frames(1);
     CanvasControls::m_instance.Reset();
-    EXPECT_EQ(gun.gunState, 4);
+    EXPECT_EQ(gun.gunState, game::Gun::kReloading);
     EXPECT_EQ(slider->value(), 30.0f);
     EXPECT_FALSE(gun.Zooming);
     EXPECT_EQ(gun.ZoomFOVLists[0], 30.0f);

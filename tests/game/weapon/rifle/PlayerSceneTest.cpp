@@ -193,10 +193,10 @@ TEST(PlayerScene, RigLoadsAndPlaysTheSavedRifle) {
     s.input.QueueKey(engine::KeyCode::F, true);
     s.Run(0.1);
     s.input.QueueKey(engine::KeyCode::F, false);
-    EXPECT_EQ(gun->gunState, 1);
+    EXPECT_EQ(gun->gunState, game::Gun::kCooldown);
     EXPECT_EQ(gun->AmmoIn, 0);
     s.Run(gun->CooldownTime + 1.0);
-    EXPECT_EQ(gun->gunState, 0);
+    EXPECT_EQ(gun->gunState, game::Gun::kReady);
     EXPECT_EQ(gun->AmmoIn, 1);
     EXPECT_EQ(gun->Clip, clip - 1);
 }
