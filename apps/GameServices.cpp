@@ -2,6 +2,8 @@
 
 #include "AdvertOverlay.h"
 #include "GameAim.h"
+#include "PlatformStandIns.h"
+#include "StoreNoticeOverlay.h"
 
 #include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -275,10 +277,12 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
                                                                     : engine::AudioSystem::Output::Silent)
                                 .clips());
     InstallAdvertising(engine);
+    engine.AddSystem<StoreNoticeOverlay>();
     auto& loading = engine.AddSystem<engine::LocalLoadingScreen>("SNIPER");
     loading.SetBackdrop("menu_backdrop_dim");
     engine.ProvideService<engine::LoadingScreen>(loading);
     engine.AddSystem<LoadingOverlay>(loading);
+    InstallOnlineAndSharing(engine);
     auto& render = engine.AddSystem<engine::RenderSystem>(std::move(context));
     render.SetDrawEveryFrame(window || options.drawEveryFrame);
     if (auto* ui = engine.GetSystem<engine::UiSystem>())
@@ -369,6 +373,7 @@ void WireScenarioVerbs(engine::ScenarioRunner& runner) {
     RegisterAimVerb(runner);
     DeclareDeviceKeys(runner);
     DeclareAdvertisingKeys(runner);
+    DeclareOnlineAndSharingKeys(runner);
 }
 
 } // namespace sniper

@@ -5,9 +5,15 @@ target_compile_options(sniper_warnings INTERFACE
 if(SNIPER_WERROR)
   target_compile_options(sniper_warnings INTERFACE -Werror)
 endif()
+# float-cast-overflow is not part of "undefined": a float too large for its integer is caught too.
 if(SNIPER_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+# The fuzz targets' coverage instrumentation, on every library they link.
+if(SNIPER_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # GCC 12 at -O2 reports moves of std::variant alternatives as maybe-uninitialized and some string

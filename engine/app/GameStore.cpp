@@ -1,17 +1,34 @@
 #include "engine/app/GameStore.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/AppPaths.h"
 
 namespace engine {
+namespace {
+bool g_noticePending = false;
+bool g_toldLog = false;
+} // namespace
+
+std::string GameStore::TakeNotice() {
+    if (!g_noticePending) return {};
+    g_noticePending = false;
+    return kNotice;
+}
 
 std::unique_ptr<KeyValueStore> GameStore::OpenAndInstall(std::string& error) {
     std::string file = AppPaths::StoreFile();
-    if (file.empty()) {
-        error = "no data folder for the saved state";
-        return nullptr;
+    if (file.empty()) error = "no data folder for the saved state";
+    std::unique_ptr<KeyValueStore> store = file.empty() ? nullptr : KeyValueStore::Open(file, kTable, error);
+    if (store) {
+        PlayerPrefs::Install(store.get());
+        g_noticePending = false;
+        return store;
     }
-    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(file, kTable, error);
-    if (store) PlayerPrefs::Install(store.get());
+    if (!g_toldLog) {
+        Log::Error(Str("Saved state: progress cannot be saved (", error, "); playing without saving"));
+        g_toldLog = true;
+        g_noticePending = true;
+    }
     return store;
 }
 

@@ -13,9 +13,19 @@ public:
     static constexpr const char* kTable = "PlayerPrefs";
 
     /// Opens the store in the current data folder (AppPaths) and installs it; the caller keeps the
-    /// store alive while the game runs and calls Uninstall before dropping it. nullptr with a reason.
+    /// store alive while the game runs and calls Uninstall before dropping it. nullptr with a reason
+    /// when the data folder cannot hold a store at all (a damaged store is set aside and a fresh one
+    /// made, see KeyValueStore::Open); the game then plays without saving, the log says so once
+    /// with the reason, and Notice() has the short text for the screen.
     static std::unique_ptr<KeyValueStore> OpenAndInstall(std::string& error);
     static void Uninstall();
+
+    /// What the player is told, once, when progress cannot be saved: the short on-screen notice
+    /// the first call after a failed OpenAndInstall returns; later calls, and runs whose store
+    /// opened, get "".
+    static std::string TakeNotice();
+    /// The notice's text.
+    static constexpr const char* kNotice = "Progress cannot be saved on this device";
 };
 
 } // namespace engine

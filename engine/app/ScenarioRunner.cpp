@@ -40,6 +40,7 @@ const std::vector<VerbShape>& Shapes() {
         {"set", {"value", "on"}, true},
         {"read", {"as", "on"}, true},
         {"load", {}, true},
+        {"clock", {}, true},
         {"press", {"on"}, false},
         {"slide", {"value", "on"}, false},
         {"type", {"text", "on"}, false},
@@ -357,6 +358,16 @@ bool ScenarioRunner::ParseStep(int index, const Value& step, std::string& error)
     } else if (verb == "load") {
         if (!IsText(&arg) && !(arg.GetKind() == Value::Kind::Int && arg.AsInt() >= 0))
             return fail("expected a scene name or index");
+    } else if (verb == "clock") {
+        bool ok = arg.GetKind() == Value::Kind::Record && !arg.AsRecord().keys.empty();
+        if (ok)
+            for (const std::string& k : arg.AsRecord().keys) {
+                const Value* v = arg.AsRecord().Find(k);
+                if (k != "days" && k != "hours" && k != "minutes" && k != "seconds")
+                    return fail("unknown key \"" + k + "\" (days, hours, minutes, seconds)");
+                ok = ok && v->IsNumber() && std::isfinite(v->AsNumber()) && std::fabs(v->AsNumber()) <= 3.0e6;
+            }
+        if (!ok) return fail("expected {\"days\": n, \"hours\": n, \"minutes\": n, \"seconds\": n} (any of them)");
     } else if (verb == "touch") {
         bool ok = arg.GetKind() == Value::Kind::List;
         if (ok)
@@ -453,6 +464,16 @@ void ScenarioRunner::Execute(const Step& step) {
         bool ok = arg.GetKind() == Value::Kind::Int ? m_engine.LoadScene(int(arg.AsInt()))
                                                     : m_engine.LoadScene(arg.AsText());
         if (!ok) Record(step, "no scene " + arg.Describe());
+    } else if (step.verb == "clock") {
+        // Moves the wall clock on (or back): the session's clock keeps running from there.
+        double seconds = 0;
+        const Value::Record& by = arg.AsRecord();
+        if (const Value* v = by.Find("days")) seconds += v->AsNumber() * 86400.0;
+        if (const Value* v = by.Find("hours")) seconds += v->AsNumber() * 3600.0;
+        if (const Value* v = by.Find("minutes")) seconds += v->AsNumber() * 60.0;
+        if (const Value* v = by.Find("seconds")) seconds += v->AsNumber();
+        m_clockShift += int64_t(std::llround(seconds * double(WallClock::TicksPerSecond)));
+        ApplyClock(m_currentNow);
     } else {
         auto it = m_handlers.find(step.verb);
         if (it == m_handlers.end()) {
@@ -462,6 +483,12 @@ void ScenarioRunner::Execute(const Step& step) {
         StepContext ctx{*this, step.index, step.verb, step.body};
         if (!it->second(ctx, error)) Record(step, error.empty() ? "failed" : error);
     }
+}
+
+void ScenarioRunner::ApplyClock(double now) {
+    if (!m_runClock) return;
+    int64_t ticks = m_runClock->startTicks + m_clockShift + int64_t(std::llround(now * double(WallClock::TicksPerSecond)));
+    WallClock::SetFixed(std::clamp<int64_t>(ticks, 0, WallClock::MaxTicks), m_runClock->offsetMinutes);
 }
 
 int ScenarioRunner::Run(Value& result, std::string& error) {
@@ -500,7 +527,7 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         GameStore::Uninstall();
         store.reset();
         AppPaths::SetDataFolder("");
-        if (m_clock) WallClock::UseSystemClock();
+        if (m_runClock) WallClock::UseSystemClock();
         if (temporary) std::filesystem::remove_all(m_dataFolder, ec);
     };
     if (!store) {
@@ -513,7 +540,15 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         return kCouldNotStart;
     }
     if (m_seed) Random::Seed(*m_seed);
-    if (m_clock) WallClock::SetFixed(m_clock->startTicks, m_clock->offsetMinutes);
+    // Without a clock in the file the session runs on the system clock until a step moves it: then
+    // the clock is fixed where the system clock was at the start.
+    m_runClock = m_clock;
+    m_clockShift = 0;
+    m_currentNow = 0;
+    bool clockStep = false;
+    for (const Step& st : m_steps) clockStep = clockStep || st.verb == "clock";
+    if (!m_runClock && clockStep) m_runClock = Clock{WallClock::Now(), WallClock::UtcOffsetMinutes()};
+    ApplyClock(0);
 
     Value::List logLines;
     int sink = Log::AddSink(
@@ -556,10 +591,8 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
             break;
         }
         double now = double(k) / m_fps;
-        if (m_clock)
-            WallClock::SetFixed(m_clock->startTicks +
-                                    int64_t(std::llround(now * double(WallClock::TicksPerSecond))),
-                                m_clock->offsetMinutes);
+        m_currentNow = now;
+        ApplyClock(now);
         while (next < m_steps.size() && m_steps[next].at <= now + kTimeEpsilon)
             Execute(m_steps[next++]);
         m_engine.Frame(1.0 / m_fps);

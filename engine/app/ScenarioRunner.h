@@ -17,7 +17,7 @@ namespace engine {
 /// saved values written before start, seed, frame rate, a fake wall clock, timed steps, and a
 /// result with the final saved state, the log lines and the readings.
 ///
-/// Steps `call`, `set`, `read` and `load` are built in. The player's verbs (`press`, `slide`,
+/// Steps `call`, `set`, `read`, `load` and `clock` are built in. The player's verbs (`press`, `slide`,
 /// `type`, `key`, `touch`, `aim`, `screenshot`) are handled by the modules that know widgets,
 /// input, the view and rendering; they register here. A documented verb with no handler records
 /// an error and the session goes on.
@@ -124,6 +124,9 @@ private:
     double m_fps = 60;
     std::optional<double> m_duration;
     std::optional<Clock> m_clock;
+    std::optional<Clock> m_runClock; ///< the running session's clock (the file's, or fixed by a clock step)
+    int64_t m_clockShift = 0;        ///< ticks the clock steps moved it by
+    double m_currentNow = 0;         ///< real time of the frame being run
     Value m_devices{Value::Record{}};
     Value m_services{Value::Record{}};
     std::string m_dataDirKey;
@@ -139,6 +142,7 @@ private:
     /// Writes the parsed `prefs` as one transaction; false naming the key that could not be written.
     bool WritePrefs(KeyValueStore& store, std::string& error) const;
     void Execute(const Step& step);
+    void ApplyClock(double now);
     void Record(const Step& step, const std::string& message);
 };
 

@@ -8,6 +8,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -183,8 +184,13 @@ std::unique_ptr<NavMesh> NavMesh::LoadMemory(std::vector<uint8_t> bytes, std::st
         return nullptr;
     }
     const uint64_t gridTiles = uint64_t(h.tilesX) * h.tilesZ;
+    // The header is outside the checksum. A tile a hair wide (or an origin at infinity) makes every
+    // query walk an astronomical number of tile cells, so sizes and origin must be plausible.
+    const bool originFinite =
+        std::isfinite(h.origin[0]) && std::isfinite(h.origin[1]) && std::isfinite(h.origin[2]);
     if (h.tileCount == 0 || gridTiles == 0 || gridTiles > kNavMeshMaxTiles || h.tileCount > gridTiles ||
-        h.maxPolysPerTile == 0 || !(h.tileWidth > 0) || !(h.tileDepth > 0)) {
+        h.maxPolysPerTile == 0 || !(h.tileWidth >= kNavMeshMinTileSize) || !(h.tileDepth >= kNavMeshMinTileSize) ||
+        !(h.tileWidth <= kNavMeshMaxTileSize) || !(h.tileDepth <= kNavMeshMaxTileSize) || !originFinite) {
         error = "tile layout out of range";
         return nullptr;
     }

@@ -35,6 +35,10 @@ constexpr char kNavMeshFileMagic[4] = {'S', 'N', 'A', 'V'};
 constexpr uint32_t kNavMeshFileVersion = 1;
 /// Far larger than any town; a header claiming more is damaged.
 constexpr uint32_t kNavMeshMaxTiles = 1u << 16;
+/// Metres a tile side may measure: baked tiles are tens of metres; a whole town in one tile a few
+/// hundred. Outside these a header is damaged.
+constexpr float kNavMeshMinTileSize = 0.5f;
+constexpr float kNavMeshMaxTileSize = 100000.0f;
 constexpr size_t kNavMeshMaxFileBytes = size_t(512) << 20;
 
 /// FNV-1a style over 8-byte words (then the tail bytes): fast enough to check a town's mesh in a

@@ -34,6 +34,11 @@ Advertising& Advertising::Get() {
     return Fallback();
 }
 
+void LocalAdvertising::Initialise() {
+    if (!m_initialised) Log::Info("advert: service started");
+    m_initialised = true;
+}
+
 void LocalAdvertising::RequestBanner() {
     m_bannersRequested++;
     // The stand-in's banner is available unless told otherwise: it shows as soon as it is asked for.

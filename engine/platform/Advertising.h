@@ -51,7 +51,7 @@ class LocalAdvertising : public Advertising, public EngineSystem {
 public:
     const char* Name() const override { return "Advertising"; }
 
-    void Initialise() override { m_initialised = true; }
+    void Initialise() override;
     bool initialised() const override { return m_initialised; }
     void RequestBanner() override;
     bool IsBannerShown() const override { return m_bannerShown; }

@@ -4,6 +4,7 @@
 namespace engine {
 namespace {
 KeyValueStore* g_installed = nullptr;
+bool g_toldNoStore = false; ///< the log said that writes are dropped (once until a store comes)
 
 // An empty key is what a key builder gives for an index out of range: the step is skipped.
 bool Writable(const std::string& key) {
@@ -12,7 +13,11 @@ bool Writable(const std::string& key) {
         return false;
     }
     if (!g_installed) {
-        Log::Warning(Str("Saved state: no store installed, dropped the write of '", key, "'"));
+        // Said once: a game that plays without a store would otherwise log every write.
+        if (!g_toldNoStore)
+            Log::Warning(Str("Saved state: no store installed, dropped the write of '", key,
+                             "' (further writes are dropped without a word)"));
+        g_toldNoStore = true;
         return false;
     }
     return true;
@@ -44,6 +49,7 @@ void StoreTransaction::Rollback() {
 
 void PlayerPrefs::Install(KeyValueStore* store) {
     g_installed = store;
+    if (store) g_toldNoStore = false;
 }
 KeyValueStore* PlayerPrefs::Installed() {
     return g_installed;

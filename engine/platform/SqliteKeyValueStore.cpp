@@ -50,10 +50,12 @@ bool TypeFromCode(int code, StoredType& type) {
 // lock, memory or the disk ran out. Anything else that keeps a store file from being opened
 // read-write and verified (damage, "not a database", an unsupported format, a file or journal that
 // only opens read-only) is a fault of the file set.
+// Out of memory is taken for damage when it comes twice in a row: a damaged file can ask SQLite for
+// an allocation it can never have, and that file would otherwise stop every later start from saving.
 bool IsTransient(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-           primary == SQLITE_FULL || primary == SQLITE_INTERRUPT;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
+           primary == SQLITE_INTERRUPT;
 }
 
 enum class Setup { Ok, Damaged, Failed };
@@ -61,12 +63,14 @@ enum class Setup { Ok, Damaged, Failed };
 struct SetupResult {
     Setup outcome = Setup::Ok;
     std::string detail;
+    int rc = SQLITE_OK;
 };
 
 SetupResult Fail(sqlite3* db, int rc, const std::string& what) {
     SetupResult result;
     result.outcome = IsTransient(rc) ? Setup::Failed : Setup::Damaged;
     result.detail = what + ": " + sqlite3_errmsg(db);
+    result.rc = rc;
     return result;
 }
 
@@ -235,6 +239,7 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
     // At most one set-aside: the second attempt works on a file that did not exist a moment ago.
+    bool retriedOutOfMemory = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         SetupResult setup;
         sqlite3* db = nullptr;
@@ -290,6 +295,11 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
         // fold the journal into the main file first.
         if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
+        if ((setup.rc & 0xff) == SQLITE_NOMEM && !retriedOutOfMemory) {
+            retriedOutOfMemory = true; // once more on the same file before calling it damaged
+            --attempt;
+            continue;
+        }
         if (setup.outcome == Setup::Failed || attempt > 0) {
             error = "cannot use store " + path + ": " + setup.detail;
             return nullptr;

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ENGINE_DEFINE_COMPONENT(Image, UiElement) {
@@ -20,6 +22,38 @@ void Image::Draw(UiDrawContext& ctx, const UiRect& rect) {
     c.color = m_color;
     c.picture = m_picture;
     c.rotation = ctx.rotation;
+
+    const float band = GetMaterialFloat("_Width");
+    if (band > 0 && ctx.rotation == 0) {
+        // The shine: the picture drawn again, brighter, through a strip at "_TimeController", so
+        // the band keeps to the picture's own shape.
+        const UiRect shown = c.rect; // copied: adding a command may move the list
+        const float centre = shown.x + GetMaterialFloat("_TimeController") * shown.w;
+        const float left = std::max(shown.x, centre - band * rect.w * 0.5f);
+        const float right = std::min(shown.x + shown.w, centre + band * rect.w * 0.5f);
+        if (right > left) {
+            UiDrawCommand& s = ctx.Add(UiDrawCommand::Kind::Image);
+            s.rect = shown;
+            s.picture = m_picture;
+            s.color = {1, 1, 1, 0.5f * m_color.a};
+            s.clip = {left, shown.y, right - left, shown.h};
+        }
+    }
+}
+
+void Image::SetMaterialFloat(const std::string& name, float value) {
+    for (auto& p : m_materialFloats)
+        if (p.first == name) {
+            p.second = value;
+            return;
+        }
+    m_materialFloats.emplace_back(name, value);
+}
+
+float Image::GetMaterialFloat(const std::string& name) const {
+    for (const auto& p : m_materialFloats)
+        if (p.first == name) return p.second;
+    return 0;
 }
 
 } // namespace engine

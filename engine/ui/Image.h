@@ -2,6 +2,8 @@
 #include "engine/ui/UiElement.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -20,10 +22,20 @@ public:
     void SetColor(const Color& c) { m_color = c; }
     void SetFillAmount(float amount) { m_fillAmount = math::Clamp01(amount); }
 
+    /// Float parameters of the picture's material. The shine material reads "_Width" (band
+    /// width as a part of the image's width; 0 hides the band) and "_TimeController" (the band's
+    /// centre, 0 at the left edge, 1 at the right): a light band over the picture, in its shape.
+    void SetMaterialFloat(const std::string& name, float value);
+    /// 0 for a parameter never set.
+    float GetMaterialFloat(const std::string& name) const;
+
     PointerRole pointerRole() const override {
         return m_raycastTarget ? PointerRole::Blocker : PointerRole::None;
     }
     void Draw(UiDrawContext& ctx, const UiRect& rect) override;
+
+private:
+    std::vector<std::pair<std::string, float>> m_materialFloats;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/services/PlayGamesCode.h"
 #include "game/state/SavedState.h"
 
 namespace game {
@@ -37,13 +38,7 @@ void BadgeReward::FunctionForCallingReward(int n) {
         SavedState::Add(SavedKeys::TotalJems, kGems[i]);
     }
     // The online services are optional: without their component the unlock is skipped.
-    if (const engine::TypeInfo* services = engine::TypeRegistry::Find("PlayGamesCode")) {
-        for (engine::Component* c : engine::Engine::Current().AllComponents())
-            if (c->Type().IsA(*services) && c->isActiveAndEnabled()) {
-                c->CallMethod("achievementactive", {engine::Value(n + 1)});
-                break;
-            }
-    }
+    if (PlayGamesCode* services = PlayGamesCode::Instance.Get()) services->achievementactive(n + 1);
 }
 
 void BadgeReward::DestroyObject(engine::Handle<engine::GameObject> Obj) {

@@ -14,7 +14,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menu/GameSettings.h"
+#include "game/menu/MenuRank.h"
+#include "game/menu/PlayerRecord.h"
+#include "game/menu/PrivacyPolicyDailog.h"
 #include "game/menu/PurchaseUpgrade.h"
+#include "game/services/PlayGamesCode.h"
 #include "game/state/SavedState.h"
 
 #include <algorithm>
@@ -102,6 +106,11 @@ ENGINE_DEFINE_COMPONENT(MainMenuManager, engine::Component) {
     b.Method("MainPrivacyBtn", &MainMenuManager::MainPrivacyBtn);
     b.Method("MainAchievement", &MainMenuManager::MainAchievement);
     b.Method("MainLeaderBoard", &MainMenuManager::MainLeaderBoard);
+    b.Method("UpdateStatusFun", &MainMenuManager::UpdateStatusFun);
+    b.Method("WatchAds", &MainMenuManager::WatchAds);
+    b.Method("Reward", &MainMenuManager::Reward);
+    b.Method("jemsExchangeOffer", &MainMenuManager::jemsExchangeOffer);
+    b.Method("ADCalledAfter", &MainMenuManager::ADCalledAfter);
     b.Method("ModeTrainingBtn", &MainMenuManager::ModeTrainingBtn);
     b.Method("ModeEndlessBtn", &MainMenuManager::ModeEndlessBtn);
     b.Method("ModeMissionBtn", &MainMenuManager::ModeMissionBtn);
@@ -139,14 +148,6 @@ void SetShown(const engine::Handle<engine::Image>& image, bool shown) {
 }
 
 /// The online-services component, when the scene or an earlier one has it.
-engine::Component* GameServices() {
-    const engine::TypeInfo* type = engine::TypeRegistry::Find("PlayGamesCode");
-    if (!type) return nullptr;
-    for (engine::Component* c : engine::Engine::Current().AllComponents())
-        if (c->Type().IsA(*type) && c->isActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 bool IsOverlay(int panel) {
     return panel == 6 || panel == 7 || panel == 8 || panel == 10;
 }
@@ -185,10 +186,13 @@ void MainMenuManager::Start() {
         if (m_Senstivity) m_Senstivity->SetValueWithoutNotify(0.3f);
         GameSettings::ApplySavedSound();
     }
+    PlayerRecord::BuildBadgeShelf(m_Badges, Currentbadge);
     GameSettings::ShowSwitches(m_Accelerometer.Get(), m_GyroControl.Get(), m_GestureControl.Get());
-    if (engine::Component* services = GameServices())
-        services->CallMethod("AddScoretoLeaderBoard",
-                             {engine::Value(PlayerPrefs::GetInt(SavedKeys::TotalScores))});
+    // Adverts start only once the privacy notice was accepted; a banner left from a level goes.
+    PrivacyPolicyDailog::StartAdvertsIfAccepted();
+    Invoke("ADCalledAfter", 2.0f);
+    // The lifetime score goes to the leaderboard and the rank line shows the player's rank.
+    MenuRank::AtMenuStart(PlayerRank);
     ShowBalances();
 }
 
@@ -287,6 +291,7 @@ void MainMenuManager::MainSettingBtn() {
 
 void MainMenuManager::MainStatusBtn() {
     OpenSpecificPanel(5);
+    UpdateStatusFun();
 }
 
 void MainMenuManager::MainStoreBtn() {
@@ -310,11 +315,11 @@ void MainMenuManager::MainPrivacyBtn() {
 }
 
 void MainMenuManager::MainAchievement() {
-    if (engine::Component* services = GameServices()) services->CallMethod("ShowAchievements");
+    if (PlayGamesCode* services = PlayGamesCode::Instance.Get()) services->ShowAchievements();
 }
 
 void MainMenuManager::MainLeaderBoard() {
-    if (engine::Component* services = GameServices()) services->CallMethod("ShowLeaderboards");
+    if (PlayGamesCode* services = PlayGamesCode::Instance.Get()) services->ShowLeaderboards();
 }
 
 // --- modes and missions -------------------------------------------------------------------------

@@ -149,6 +149,17 @@ public:
     void OnAccelerometerButn();
     void OnGyroButn();
     void OnGuestureButn();
+    // --- record, rewards and adverts (MainMenuManagerRecord.cpp) ---
+    /// Fills the status panel from the saved record.
+    void UpdateStatusFun();
+    /// Offers a rewarded video when one is ready; Reward gets its outcome.
+    void WatchAds();
+    /// A watched video pays 500 cash; a video closed early pays nothing.
+    void Reward(bool Result);
+    /// Two gems for 10000 cash, when there are two gems.
+    void jemsExchangeOffer();
+    /// Hides a banner left on screen from a level (run 2 s after the menu starts).
+    void ADCalledAfter();
 
     /// The scene name each mode loads: "Kestrova 1", "Training", "ENDLESS".
     static const char* SceneNameOf(LevelsType type);

@@ -60,13 +60,13 @@ def mission_session(data_dir, mission, rng):
         {"at": 0, "set": "LevelManager.m_levels[" + m + "].IsTimmer", "value": False},
     ] + settings_steps(rng) + [{"at": 1.9, "set": "LevelManager.HeadSshots", "value": MISSION_HEADS}]
     steps += [{"at": 2 + 0.5 * i, "call": "LevelManager.TargetEliminated"} for i in range(MISSION_KILLS)]
-    return {"scene": "Kestrova 1", "prefs": {"CurrentLevel": mission}, "fps": 20, "duration": 7,
+    return {"scene": "Kestrova 1", "prefs": {"CurrentLevel": mission}, "fps": 10, "duration": 6.3,
             "steps": steps, "data_dir": data_dir}
 
 
 def training_session(data_dir, rng):
     steps = settings_steps(rng) + [{"at": 2 + 0.3 * i, "call": "LevelManager.TargetEliminated"} for i in range(5)]
-    return {"scene": "Training", "fps": 20, "duration": 5, "steps": steps, "data_dir": data_dir}
+    return {"scene": "Training", "fps": 10, "duration": 4.6, "steps": steps, "data_dir": data_dir}
 
 
 def read_store(path):
@@ -125,8 +125,13 @@ def check_store(folder, before):
         "TotalCash": MISSION_CASH * missions + TRAINING_CASH * trainings + sum(BADGE_CASH[b] for b in badges),
         "TotalJems": 2 * lc + sum(BADGE_GEMS[b] for b in badges),
         "LevelCompleted": min(missions, 20),
-        "Training": 1 if trainings > 0 else 0,
     }
+    # The range's completion ("Training" with its badge) is saved at the fifth kill, its panel 3 s
+    # later: two events, so a kill between them leaves "Training" 1 with no training panel yet.
+    if trainings > 0 and trained != 1:
+        problems.append("Training is %d after %d training panels" % (trained, trainings))
+    if trained not in (0, 1):
+        problems.append("Training out of range: %r" % trained)
     for key, want in expect.items():
         if g(key) != want:
             problems.append("%s is %d, whole events give %d (missions %d, trainings %d)" %
@@ -137,8 +142,8 @@ def check_store(folder, before):
 
 
 class Runner:
-    def __init__(self, sniper, shim):
-        self.sniper, self.shim = sniper, shim
+    def __init__(self, sniper, shim, scenes=None):
+        self.sniper, self.shim, self.scenes = sniper, shim, scenes
 
     def run(self, session, folder, kill_at_sync=0, kill_after=None, count=False):
         """Plays one session; returns (killed, syncs seen or None)."""
@@ -150,7 +155,10 @@ class Runner:
         count_file = scenario + ".syncs"
         if count:
             env["SNIPER_SYNC_COUNT_FILE"] = count_file
-        p = subprocess.Popen([self.sniper, "--scenario", scenario, "--out", os.devnull], env=env,
+        command = [self.sniper, "--scenario", scenario, "--out", os.devnull]
+        if self.scenes:
+            command += ["--scenes", self.scenes]
+        p = subprocess.Popen(command, env=env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if kill_after is not None:
             try:
@@ -199,13 +207,13 @@ def sweep(runner, work):
 
 def worker(args, index, kills):
     rng = random.Random(args.seed * 1000 + index)
-    runner = Runner(args.sniper, args.shim)
+    runner = Runner(args.sniper, args.shim, args.scenes)
     folder = os.path.join(args.work, "w%d" % index)
     os.makedirs(folder, exist_ok=True)
     values, problems = check_store(folder, {})
     stats = {"rounds": 0, "kills": 0, "sync_kills": 0, "time_kills": 0, "clean": 0, "problems": []}
     est = {"mission": [0.4, 20], "training": [0.35, 15]}  # wall seconds, fsyncs of a clean run
-    while stats["kills"] < kills:
+    while stats["kills"] < kills and time.monotonic() < args.deadline:
         kind = "training" if rng.random() < 0.15 else "mission"
         lc = values.get("LevelCompleted", 0)
         session = training_session(folder, rng) if kind == "training" else mission_session(folder, min(lc, 19), rng)
@@ -231,7 +239,7 @@ def worker(args, index, kills):
             stats["problems"].append({"round": stats["rounds"], "problems": problems})
             print("worker %d round %d: %s" % (index, stats["rounds"], "; ".join(problems)), flush=True)
             break
-        if stats["rounds"] % 500 == 0:
+        if stats["rounds"] % 100 == 0:
             print("worker %d: %d rounds, %d kills, LevelCompleted %d, TotalCash %d" %
                   (index, stats["rounds"], stats["kills"], values.get("LevelCompleted", 0),
                    values.get("TotalCash", 0)), flush=True)
@@ -244,19 +252,24 @@ def main():
     ap.add_argument("--sniper", required=True)
     ap.add_argument("--shim", required=True)
     ap.add_argument("--kills", type=int, default=300)
+    ap.add_argument("--seconds", type=float, default=0, help="stop starting rounds after this long (0: no limit)")
     ap.add_argument("--workers", type=int, default=1)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--sweep", action="store_true")
+    ap.add_argument("--scenes", help="the scene list to play (a copy of assets/scenes.json keeps a long run "
+                                     "apart from edits to the working tree)")
     ap.add_argument("--keep", help="work in this folder and keep it")
     ap.add_argument("--report", help="write the figures as JSON here")
     args = ap.parse_args()
     args.work = args.keep or tempfile.mkdtemp(prefix="sniper-crash-")
     os.makedirs(args.work, exist_ok=True)
-    runner = Runner(os.path.abspath(args.sniper), os.path.abspath(args.shim))
+    args.scenes = os.path.abspath(args.scenes) if args.scenes else None
+    runner = Runner(os.path.abspath(args.sniper), os.path.abspath(args.shim), args.scenes)
     try:
         if args.sweep:
             return sweep(runner, args.work)
         t0 = time.monotonic()
+        args.deadline = t0 + args.seconds if args.seconds > 0 else float("inf")
         share = [args.kills // args.workers + (1 if i < args.kills % args.workers else 0) for i in range(args.workers)]
         with ThreadPoolExecutor(args.workers) as pool:
             results = list(pool.map(lambda i: worker(args, i, share[i]), range(args.workers)))

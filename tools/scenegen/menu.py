@@ -397,6 +397,8 @@ def rifle_stand():
 # --- the scene -------------------------------------------------------------------------------------------
 
 def build_menu():
+    import menu_record
+    menu_record.install()
     cam = Obj("Main Camera", tag="MainCamera", pos=CAMERA_POS)
     cam.comp("Camera", fieldOfView=30.0, clearFlags="SolidColor", backgroundColor=[0.055, 0.07, 0.095, 1],
              nearClipPlane=0.05, farClipPlane=50.0)
@@ -428,6 +430,7 @@ def build_menu():
         img1=img1.path,
         img2=img2.path,
     )
+    extra = menu_record.finish(root, menu, panels)
     fields.update(menu.fields)
     root.comp(MMM, **fields)
-    return [cam, sun, fill, wall, guns, root]
+    return extra + [cam, sun, fill, wall, guns, root]

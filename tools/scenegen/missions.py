@@ -284,9 +284,9 @@ def _armed(p, cover, vantage_eye):
            timetoStop=special.ARMED_FIRING_SECONDS, Agent=p.path)
 
 
-def getaway_car(parent, name, pos, yaw, spec, route, passenger):
-    return cars.getaway_car(parent, name, spec["style"] % 3, spec["colour"], pos, (0, yaw, 0), route,
-                            spec["pickup"], passenger.path, speed=spec["speed"])
+def getaway_car(parent, name, pos, yaw, car, route, passenger):
+    return cars.getaway_car(parent, name, car["style"] % 3, car["colour"], pos, (0, yaw, 0), route,
+                            car["pickup"], passenger.path, speed=car["speed"])
 
 
 def _point(parent, name, xyz, yaw=0):
@@ -311,12 +311,12 @@ def _block(parent, name, x, z, w, d, top, y0=0.0, color=(0.7, 0.7, 0.72, 1), mes
 
 def vantage_structure(key):
     v = VANTAGES[key]
-    spec = v["build"]
-    if not spec:
+    site = v["build"]
+    if not site:
         return None
     root = Obj(f"Vantage {v['name']}")
-    (x, z), (w, d), top = spec["pos"], spec["size"], spec["top"]
-    kind = spec["kind"]
+    (x, z), (w, d), top = site["pos"], site["size"], site["top"]
+    kind = site["kind"]
     if kind == "balcony":
         b = root.child("Hotel", tag="scene", pos=(x, top / 2 + 1.5, z), scale=(w / 10, (top + 3) / 15, d / 10))
         b.comp("MeshFilter", mesh="building")
@@ -352,10 +352,10 @@ def _crowd(m, index, peds, routes, rnd):
     """The mission's innocents: the crowd component fills the mission's pedestrians with people
     module passers-by when the mission wakes, each on one of the mission's own routes (out and back
     along a stretch of its sidewalks)."""
-    spec = m["crowd"]
-    stretches = spec["stretches"]
+    crowd_plan = m["crowd"]
+    stretches = crowd_plan["stretches"]
     holder = routes.child("Crowd Routes")
-    count = max(8, min(24, spec["n"] // 5))
+    count = max(8, min(24, crowd_plan["n"] // 5))
     for k in range(count):
         axis, road, lo, hi = stretches[k % len(stretches)]
         side = 1 if k % 2 == 0 else -1
@@ -371,7 +371,7 @@ def _crowd(m, index, peds, routes, rnd):
             route.child(f"P{j}", pos=pt)
     peds.child("Crowd").comp("TownCrowd", People=[template_ref(people.walker_file(people.LOOK_BY_KEY[k]))
                                                   for k in CROWD_LOOKS],
-                             Routes=holder.path, Count=spec["n"], Seed=101 + index, IntoMission=True)
+                             Routes=holder.path, Count=crowd_plan["n"], Seed=101 + index, IntoMission=True)
 
 
 def _targets(m, index, tg, routes):
@@ -421,11 +421,11 @@ def _guards(m, peds, routes):
 
 
 def _getaway(m, tg, routes, passenger):
-    spec = m["getaway"]
+    plan = m["getaway"]
     holder = routes.child("Car")
-    paths = [_point(holder, f"P{j}", p).path for j, p in enumerate(spec["route"])]
-    start = spec["route"][0]
-    getaway_car(tg, "Getaway Car", start, _yaw_to(start, spec["route"][1]), spec, paths, passenger)
+    paths = [_point(holder, f"P{j}", p).path for j, p in enumerate(plan["route"])]
+    start = plan["route"][0]
+    getaway_car(tg, "Getaway Car", start, _yaw_to(start, plan["route"][1]), plan, paths, passenger)
 
 
 def runner_template(name, look, escape):

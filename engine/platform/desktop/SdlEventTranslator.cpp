@@ -1,6 +1,8 @@
 #include "engine/platform/desktop/SdlEventTranslator.h"
 
+#include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Sharing.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -87,8 +89,14 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, InputSystem* input) {
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (input) input->ReleaseAll();
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            if (input && !focused) input->ReleaseAll();
+            // The window's focus is the application's: the share button waits for it to come back.
+            if (Engine::HasCurrent())
+                if (auto* share = Engine::Current().GetSystem<LocalSharing>()) share->SetFocus(focused);
             break;
+        }
         default:
             break;
         }

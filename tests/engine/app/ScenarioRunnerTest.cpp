@@ -3,6 +3,7 @@
 #include "engine/app/ScenarioRunner.h"
 #include "engine/data/JsonValue.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/platform/WallClock.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,9 @@ TEST_F(RunnerFixture, BadFilesAreRefusedNamingTheKeyOrStep) {
         {R"({"steps": [{"at": 1, "slide": "A.b"}]})", "steps[0] (slide): needs a number"},
         {R"({"steps": [{"at": 1, "set": "A.b", "valeu": 1}]})", "steps[0] (set): unknown option \"valeu\""},
         {R"({"steps": [{"at": 1, "call": "A.b", "on": {"type": "T", "nth": -1}}]})", "steps[0] (call)"},
+        {R"({"steps": [{"at": 1, "clock": {"weeks": 1}}]})", "steps[0] (clock): unknown key \"weeks\""},
+        {R"({"steps": [{"at": 1, "clock": {"days": "one"}}]})", "steps[0] (clock)"},
+        {R"({"steps": [{"at": 1, "clock": 3}]})", "steps[0] (clock)"},
         // Sessions that would never end: a far step with no duration; a step whose frame number
         // leaves the 64-bit range; a fake clock run past the calendar's end.
         {R"({"fps": 10000, "clock": {"start": "2024-01-01T00:00:00"}, "steps": [{"at": 1e12, "call": "A.b"}]})",
@@ -153,6 +157,42 @@ TEST_F(RunnerFixture, RegisteredVerbsGetTheirStepAndUndocumentedOnesAreRefused) 
     EXPECT_EQ(pressed, std::vector<std::string>{"Failed"});
     EXPECT_EQ(WriteJson(At(result, "errors"), -1),
               R"(["steps[1] (press): 'ToyReferee.volume' is not a reference"])");
+}
+
+TEST_F(RunnerFixture, ClockStepsMoveTheWallClockOnOrBackAndItKeepsRunning) {
+    // A registered verb notes the wall clock when it runs: after a clock step in the same frame, and
+    // in later frames.
+    struct Row {
+        const char* what;
+        const char* clock; // the file's clock key, or none
+    } rows[] = {{"the file's clock", R"("clock": {"start": "2026-03-01T09:30:00"},)"}, {"the system clock", ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<int64_t> seen;
+        Value doc, result;
+        std::string error;
+        ASSERT_TRUE(ParseJson(std::string("{") + row.clock + R"( "fps": 10, "steps": [
+            {"at": 0, "press": "a"},
+            {"at": 0.5, "clock": {"days": 1.5}}, {"at": 0.5, "press": "b"},
+            {"at": 1.0, "press": "c"},
+            {"at": 1.0, "clock": {"days": -3, "hours": 1}}, {"at": 1.0, "press": "d"}]})",
+                              doc, error))
+            << error;
+        ScenarioRunner runner(engine);
+        runner.RegisterVerb("press", [&seen](ScenarioRunner::StepContext&, std::string&) {
+            seen.push_back(WallClock::Now());
+            return true;
+        });
+        ASSERT_TRUE(runner.Parse(doc, error)) << error;
+        ASSERT_EQ(runner.Run(result, error), ScenarioRunner::kRan) << error;
+        EXPECT_EQ(Json(At(result, "errors")), "[]");
+        ASSERT_EQ(seen.size(), 4u);
+        const double day = double(WallClock::TicksPerDay);
+        EXPECT_NEAR(double(seen[1] - seen[0]) / day, 1.5 + 0.5 / 86400, 1e-6) << "moved on, plus half a second";
+        EXPECT_NEAR(double(seen[2] - seen[1]) / WallClock::TicksPerSecond, 0.5, 1e-6) << "it keeps running";
+        EXPECT_NEAR(double(seen[3] - seen[2]) / day, -3 + 1.0 / 24, 1e-9) << "and can be set back";
+        EXPECT_FALSE(WallClock::IsFixed()) << "the system clock is back after the session";
+    }
 }
 
 TEST_F(RunnerFixture, ObjectsReadTheirWorldPositionAndRotation) {

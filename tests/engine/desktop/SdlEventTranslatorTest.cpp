@@ -1,6 +1,8 @@
 // SDL events built in code, fed to the translator, read back from the input system.
 #include "engine/platform/desktop/SdlEventTranslator.h"
+#include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Sharing.h"
 #include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +165,19 @@ TEST_F(Translator, ResizeFocusLossAndClose) {
     quit.type = SDL_QUIT;
     EXPECT_FALSE(other.Translate(quit, nullptr)) << "quit without an input system attached";
     Screen::SetSize(1280, 720);
+}
+
+TEST(TranslatorFocus, TheWindowsFocusReachesTheShareSheet) {
+    Engine engine;
+    LocalSharing& share = engine.AddSystem<LocalSharing>();
+    std::vector<bool> seen;
+    share.AddFocusListener([&](bool f) { seen.push_back(f); });
+    SdlEventTranslator translator;
+    translator.Translate(Window(SDL_WINDOWEVENT_FOCUS_LOST), nullptr);
+    EXPECT_FALSE(share.hasFocus());
+    translator.Translate(Window(SDL_WINDOWEVENT_FOCUS_GAINED), nullptr);
+    EXPECT_TRUE(share.hasFocus());
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 using namespace engine;
 using namespace navtest;
@@ -109,6 +110,22 @@ TEST(NavMeshLoad, DamagedFilesAreRefusedWithAReason) {
         {"tile count larger than the file",
          [](auto& b) {
              b[12] = 0xff;
+             Reseal(b);
+         },
+         "tile layout"},
+        // Found by the fuzz target: the header is outside the checksum, and a tile a hair wide made
+        // the first query walk for ever.
+        {"tiles a hair wide",
+         [](auto& b) {
+             const float w = 1e-30f;
+             std::memcpy(b.data() + 28, &w, 4); // tileWidth
+             Reseal(b);
+         },
+         "tile layout"},
+        {"origin at infinity",
+         [](auto& b) {
+             const float x = std::numeric_limits<float>::infinity();
+             std::memcpy(b.data() + 12 + 4, &x, 4); // origin x
              Reseal(b);
          },
          "tile layout"},

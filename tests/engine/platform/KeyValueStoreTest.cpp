@@ -553,3 +553,22 @@ INSTANTIATE_TEST_SUITE_P(
                          std::filesystem::create_directory(path + "-shm");
                      }}),
     [](const ::testing::TestParamInfo<FileSetFault>& param) { return std::string(param.param.name); });
+
+// Found by the store-file fuzz target: a damaged file whose check always runs out of memory was
+// taken for a passing problem, so no start could ever save again.
+TEST(KeyValueStore, AFileWhoseCheckAlwaysRunsOutOfMemoryIsSetAside) {
+    TempFolder dir;
+    std::string path = dir.File("store.db");
+    // The fuzz input's layout: two bytes give the main file's length in 64-byte blocks, the rest is the journal.
+    std::string input = ReadBytes(SNIPER_SOURCE_DIR "/tools/fuzz/corpus/store/check-runs-out-of-memory");
+    ASSERT_GT(input.size(), 2u);
+    size_t split = std::min(input.size() - 2, size_t(uint8_t(input[0]) << 8 | uint8_t(input[1])) * 64);
+    WriteBytes(path, input.substr(2, split));
+    if (split < input.size() - 2) WriteBytes(path + "-wal", input.substr(2 + split));
+    LogCapture log;
+    std::string error;
+    auto store = KeyValueStore::Open(path, "PlayerPrefs", error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_TRUE(store->SetInt("TotalCash", 1));
+    EXPECT_EQ(SetAsideMains(dir.path()).size(), 1u);
+}

@@ -232,7 +232,9 @@ TEST(PedistrinSystem, EscapesFailTheMissionOrCountInEndless) {
         EXPECT_EQ(s.level->MissedCounter, i + 1);
         EXPECT_FALSE(runners[size_t(i)]->enabled());
         EXPECT_TRUE(runners[size_t(i)]->m_Agent->isStopped);
-        if (i < 2) EXPECT_EQ(s.Reason(), "");
+        if (i < 2) {
+            EXPECT_EQ(s.Reason(), "");
+        }
         if (i == 2) {
             EXPECT_EQ(s.Reason(), "You have Missed 3 Targets GAMEOVER");
             EXPECT_EQ(s.level->SpecificNumber, game::LevelManager::kFailed);

@@ -128,6 +128,8 @@ protected:
 TEST_P(MenuRender, EveryPageFitsTheScreenAndReads) {
     PlayerPrefs::SetInt("TotalCash", 12450);
     PlayerPrefs::SetInt("TotalJems", 7);
+    // The privacy notice sits over every page until it is accepted; it has pictures of its own.
+    PlayerPrefs::SetInt("PrivacyAccepted", 1);
     auto& m = Start();
     m.Name->TypeText("Viktor");
     Frames(1);
@@ -168,6 +170,18 @@ TEST_P(MenuRender, EveryPageFitsTheScreenAndReads) {
     Frames(1);
     CheckPage("quit question");
     Shot("menu-8-quit");
+    // The record, the store's offers and the daily rewards.
+    m.QuitNoBtn();
+    Frames(1);
+    Press("HomePanel/Buttons/Status");
+    CheckPage("record");
+    Press("StatusPanel/Back");
+    Press("HomePanel/Buttons/Store");
+    CheckPage("store");
+    Press("StorePanel/Frame/Close");
+    m.OpenSpecificPanel(10);
+    Frames(1);
+    CheckPage("daily rewards");
 }
 
 TEST_P(MenuRender, TheLoadingScreenFillsWhileTheSceneBuilds) {
