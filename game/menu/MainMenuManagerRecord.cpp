@@ -33,8 +33,11 @@ void MainMenuManager::Reward(bool Result) {
 
 void MainMenuManager::jemsExchangeOffer() {
     if (engine::PlayerPrefs::GetInt(SavedKeys::TotalJems) < 2) return;
-    SavedState::Add(SavedKeys::TotalJems, -2);
-    SavedState::Add(SavedKeys::TotalCash, 10000);
+    {
+        engine::StoreTransaction exchange; // both currencies change together or not at all
+        SavedState::Add(SavedKeys::TotalJems, -2);
+        SavedState::Add(SavedKeys::TotalCash, 10000);
+    }
     RefreshBalances();
 }
 

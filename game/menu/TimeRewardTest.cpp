@@ -51,6 +51,7 @@ void TimeRewardTest::Start() {
     using engine::PlayerPrefs;
     const int64_t now = engine::WallClock::Now();
     if (PlayerPrefs::GetInt(SavedKeys::oneTimeTime) == 0) {
+        engine::StoreTransaction firstRun; // the reference date and its flag together
         SavedState::WriteDate(SavedKeys::sysString, now);
         PlayerPrefs::SetInt(SavedKeys::oneTimeTime, 1);
     }
@@ -76,9 +77,12 @@ void TimeRewardTest::unlockReward() {
     using engine::PlayerPrefs;
     const int k = PlayerPrefs::GetInt(SavedKeys::totalRewardGet);
     if (k < 0 || k > 6 || result < double(k)) return;
-    PlayerPrefs::SetInt(SavedKeys::totalRewardGet, k + 1);
-    // The next step counts its days from this moment.
-    SavedState::WriteDate(SavedKeys::sysString, engine::WallClock::Now());
+    {
+        engine::StoreTransaction unlock; // the step and the date the next one counts from
+        PlayerPrefs::SetInt(SavedKeys::totalRewardGet, k + 1);
+        // The next step counts its days from this moment.
+        SavedState::WriteDate(SavedKeys::sysString, engine::WallClock::Now());
+    }
     CoinsttoGiveOnclick = kCash[size_t(k)];
     engine::Log::Info(engine::Str("Timed reward ", k + 1, " unlocked: ", kCash[size_t(k)]));
     if (engine::Transform* parent = transform().parent())
@@ -114,9 +118,12 @@ void TimeRewardTest::OnclickButnReward(int number) {
         engine::Log::Info(engine::Str("Timed reward ", number + 1, " is not collectable"));
         return;
     }
-    SavedState::Add(SavedKeys::TotalCash, kCash[size_t(number)]);
+    {
+        engine::StoreTransaction collection; // the cash and the collected mark together
+        SavedState::Add(SavedKeys::TotalCash, kCash[size_t(number)]);
+        PlayerPrefs::SetInt(SavedKeys::Gotit, number + 1);
+    }
     ShowIcon(number, false);
-    PlayerPrefs::SetInt(SavedKeys::Gotit, number + 1);
     Invoke("unlockReward", 2.0f);
 }
 

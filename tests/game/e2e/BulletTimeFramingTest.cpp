@@ -96,7 +96,9 @@ TEST(BulletTimeFraming, EveryTakeOverFramesTheShotFromOutsideTheTarget) {
         // The target is in the picture for most of the take-over; the follow preset shows the bullet
         // while it flies (the others show where it will strike).
         EXPECT_GE(targetShown * 4, taken * 3) << targetShown << " of " << taken;
-        if (preset == 0) EXPECT_GE(bulletShown * 4, bulletFrames * 3) << bulletShown << " of " << bulletFrames;
+        if (preset == 0) {
+            EXPECT_GE(bulletShown * 4, bulletFrames * 3) << bulletShown << " of " << bulletFrames;
+        }
     }
 }
 
