@@ -99,27 +99,31 @@ void PedistrinSystem::Start() {
 }
 
 void PedistrinSystem::Update() {
+    // The agent is looked up once per frame: a handle resolves its target on every use.
+    engine::NavMeshAgent* agent = m_Agent.Get();
     // A. Arrival. A standing person keeps the distance stored last (0 at first).
-    if (m_Agent) {
-        const float remaining = m_Agent->remainingDistance();
+    if (agent) {
+        const float remaining = agent->remainingDistance();
         if (!Idle) dist = remaining;
         const float d = Idle ? dist : remaining;
-        if (!std::isinf(d) && m_Agent->pathStatus() == engine::NavPathStatus::Complete &&
-            remaining <= kArrivalDistance && !wait && !Died) {
+        if (!std::isinf(d) && !wait && !Died && remaining <= kArrivalDistance &&
+            agent->pathStatus() == engine::NavPathStatus::Complete) {
             wait = true;
             if (m_PersonType == PersonType::Normal)
                 NextDestinationNormal();
             else
                 NextDestinationTarget();
-            if (OutSources && TargetCalled) TargetCalled->ReturnCall();
+            if (OutSources)
+                if (CarScript* car = TargetCalled.Get()) car->ReturnCall();
             if (OutSources2) ReturnCall();
         }
     }
 
     // B. Death.
     if (!Died) return;
-    if (m_Agent && m_Agent->isActiveAndEnabled() && m_Agent->isStopped) return;
-    if (!Idle && m_Agent) m_Agent->SetStopped(true);
+    agent = m_Agent.Get(); // the arrival handling may have removed it
+    if (agent && agent->isActiveAndEnabled() && agent->isStopped) return;
+    if (!Idle && agent) agent->SetStopped(true);
     if (m_PersonType == PersonType::Normal) {
         InnocentKilled();
     } else if (!once) {

@@ -19,18 +19,21 @@ ENGINE_DEFINE_COMPONENT(PersonSounds, engine::Component) {
 }
 
 void PersonSounds::Update() {
-    if (!Person || !Source || Person->Died) return;
-    if (Person->Run && !panicked) {
+    PedistrinSystem* person = Person.Get();
+    engine::AudioSource* source = Source.Get();
+    if (!person || !source || person->Died) return;
+    if (person->Run && !panicked) {
         panicked = true;
-        if (!PanicClip.empty()) Source->PlayOneShot(PanicClip);
+        if (!PanicClip.empty()) source->PlayOneShot(PanicClip);
     }
-    if (!Person->m_Agent || StepLength <= 0) return;
-    const engine::Vec3 v = Person->m_Agent->velocity();
+    engine::NavMeshAgent* agent = person->m_Agent.Get();
+    if (!agent || StepLength <= 0) return;
+    const engine::Vec3 v = agent->velocity();
     travelled += glm::length(engine::Vec2(v.x, v.z)) * engine::Time::deltaTime();
     if (travelled < StepLength) return;
     travelled = 0;
     steps++;
-    if (!StepClip.empty()) Source->PlayOneShot(StepClip, Person->Run ? 1.0f : 0.6f);
+    if (!StepClip.empty()) source->PlayOneShot(StepClip, person->Run ? 1.0f : 0.6f);
 }
 
 } // namespace game

@@ -216,8 +216,10 @@ MISSIONS = [
          crowd=crowd(80, ("x", 40, -40, 95))),
     dict(statement="Five targets in yellow jackets head for the station. One minute, from the radio mast",
          vantage="radio mast", count=5, clock=60,
+         # They set out far enough up the street that a walk (and, after the first kill, a run) to
+         # the station takes about as long as the clock allows.
          targets=[target("yellow jacket", [walk_z(0, s, z), walk_z(0, s, -15)], escape=1)
-                  for s, z in ((1, 62), (1, 68), (1, 76), (1, 82), (1, 90))],
+                  for s, z in ((1, 85), (1, 92), (1, 102), (1, 110), (1, 120))],
          crowd=crowd(90, ("z", 0, -15, 110), ("x", 0, -95, 95), ("x", 40, -95, 95))),
     dict(statement="The double agent in the purple shirt walks with his guards. Only he must fall. Mind the wind",
          vantage="radio mast", count=1, clock=0, wind=(-2.0, 0, 0.5),

@@ -12,10 +12,10 @@ WIDTH = [0.88, 1.0, 1.2]
 TORSO = [0.54, 0.55, 0.53]
 HIP_HEIGHT = 0.92
 
-# The gait clips cover 1.2 m per walking stride second and 3.5 m per running second at height 1;
-# agents move at those speeds (scaled with the person) so the feet do not slide.
-WALK_SPEED = 1.2
-RUN_SPEED = 3.5
+# The planted foot of the gait clips travels back at 1.55 m/s walking and 4.4 m/s running (at
+# height 1); agents move at those speeds, scaled with the person, so the feet do not slide.
+WALK_SPEED = 1.55
+RUN_SPEED = 4.4
 
 BLOOD_TEMPLATE = "templates/blood_hit.json"
 PEOPLE_LAYER = 0

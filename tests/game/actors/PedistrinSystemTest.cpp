@@ -1,6 +1,8 @@
 // People on their routes: arrival, the waiting stop, the alarm, escapes and deaths, on a baked
 // street with the referee.
 #include "ActorsFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "game/actors/PersonSounds.h"
 
 using actorstest::Street;
 using game::PedistrinSystem;
@@ -274,4 +276,26 @@ TEST(PedistrinSystem, StepsPastTheEndOfTheRouteEndWithoutADestination) {
     empty->NextDestinationNormal();
     EXPECT_EQ(empty->currentpos, 0);
     EXPECT_FALSE(empty->IsInvoking("Wait"));
+}
+
+TEST(PersonSounds, StepsAsHeWalksAndCriesOnceWhenHeRuns) {
+    Street s;
+    PedistrinSystem* p = s.Person({5, 0.05f, 2}, {30, 60});
+    p->Walk = true;
+    auto* source = p->gameObject().AddComponent<engine::AudioSource>();
+    auto* sounds = p->gameObject().AddComponent<game::PersonSounds>();
+    sounds->Person = p;
+    sounds->Source = source;
+    s.Seconds(4);
+    // About 1.5 m/s for 4 s, a step every 0.6 m (the first second partly spent speeding up).
+    EXPECT_GE(sounds->steps, 7);
+    EXPECT_LE(sounds->steps, 11);
+    EXPECT_FALSE(sounds->panicked);
+    p->StartRunning();
+    s.Frames(2);
+    EXPECT_TRUE(sounds->panicked);
+    const int before = sounds->steps;
+    p->Died = true;
+    s.Seconds(2);
+    EXPECT_EQ(sounds->steps, before) << "quiet once dead";
 }

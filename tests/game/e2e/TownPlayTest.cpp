@@ -41,7 +41,7 @@ const std::string kM1 = "Missions/Mission 1/";
 
 TEST(TownPlay, ShootingTheTargetCompletesMissionOneWithItsSaves) {
     Session s = PlayChecked(Head("Kestrova 1", 0) + R"("duration": 14, "steps": [)" + kClose + "," +
-                            Shot(4, kM1 + "Targets/Target 1") + R"(,
+                            Shot(4, kM1 + "Targets/Target 1", "Head") + R"(,
         {"at": 8, "read": ["LevelManager.totalKilled", "LevelManager.HeadSshots"], "as": "shot"},
         {"at": 8, "read": ["PedistrinSystem.Died", "PedistrinSystem.once", "PedistrinSystem.Run"],
          "on": {"path": "Missions/Mission 1/Targets/Target 1"}, "as": "courier"},
@@ -186,8 +186,8 @@ TEST(TownPlay, ShootingTheCarToPiecesCountsOnlyOnceHeIsAboard) {
 TEST(TownPlay, EndlessPaysEachKillAndEndsAtTheThirdEscape) {
     const std::string runner = "Runner(Clone)";
     Session s = PlayChecked(Head("ENDLESS", 0, 20) + R"("duration": 70, "steps": [)" + kClose + "," +
-                            R"({"at": 20, "aim": {"type": "PedistrinSystem", "where": {"Run": true}}, "part": "Spine"},
-                               {"at": 20, "press": "CanvasControls.m_shootButton"},)" +
+                            R"({"at": 16, "aim": {"type": "PedistrinSystem", "where": {"Run": true, "m_PersonType": "Target"}}, "part": "Spine"},
+                               {"at": 16, "press": "CanvasControls.m_shootButton"},)" +
                             Reads(26, "kill", R"("LevelManager.totalKilled", "LevelManager.MissedCounter")") + "," +
                             Reads(69.8, "end", kPanels) +
                             R"(], "read": ["LevelManager.MissedCounter", "CanvasControls.m_FailedReason.text"]})");

@@ -24,14 +24,16 @@ TEST(MenuFlow, FirstStartToAMissionAndBackHome) {
         press(0.9, p + "ShopPanel/Card/SelectButton") +
         R"({"at": 1.0, "read": ["LevelManager.name"], "as": "mission"},)" +
         press(2.6, "Canvas/Panels/Statement/Frame/Close") +
-        // The shot: the view is turned onto the target's chest and the fire button pressed.
-        R"({"at": 5.0, "aim": {"path": "Missions/Mission 1/Targets/Target 1"}, "part": "Spine"},)" +
-        R"({"at": 5.0, "press": "CanvasControls.m_shootButton"},)" +
-        R"({"at": 13.5, "read": ["CanvasControls.m_Panels[3].active"], "as": "complete"},)" +
-        press(13.6, "Canvas/Panels/Complete/Frame/Buttons/Home") +
-        R"({"at": 13.8, "read": ["MainMenuManager.m_currentPanel"], "as": "home"})";
+        // The shot: the view is turned onto the target's chest and the fire button pressed. The
+        // courier waits at his stop while passers-by walk the same sidewalk; the shot is taken
+        // when none of them is between the rooftop and him (a player waits for that moment too).
+        R"({"at": 13.5, "aim": {"path": "Missions/Mission 1/Targets/Target 1"}, "part": "Spine"},)" +
+        R"({"at": 13.5, "press": "CanvasControls.m_shootButton"},)" +
+        R"({"at": 22.0, "read": ["CanvasControls.m_Panels[3].active"], "as": "complete"},)" +
+        press(22.1, "Canvas/Panels/Complete/Frame/Buttons/Home") +
+        R"({"at": 22.3, "read": ["MainMenuManager.m_currentPanel"], "as": "home"})";
     const std::string scenario =
-        R"({"scene": "Menu", "seed": 5, "duration": 14.0, "steps": [)" + steps +
+        R"({"scene": "Menu", "seed": 5, "duration": 22.5, "steps": [)" + steps +
         R"(], "read": ["MainMenuManager.m_currentPanel", "MainMenuManager.TotalCash.text",
                                    "MainMenuManager.PlayerNameText.text"]})";
     gametest::Session s = gametest::Play(scenario);
