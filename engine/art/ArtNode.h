@@ -25,6 +25,16 @@ struct ArtNode {
     bool active = true;
     std::vector<ArtNode> children;
 
+    /// A node with a name, a mesh (empty: a pivot), a colour and a local position.
+    static ArtNode Make(std::string name, std::string mesh = {}, Color color = {}, Vec3 position = Vec3(0)) {
+        ArtNode n;
+        n.name = std::move(name);
+        n.mesh = std::move(mesh);
+        n.color = color;
+        n.position = position;
+        return n;
+    }
+
     ArtNode& Add(ArtNode child) {
         children.push_back(std::move(child));
         return children.back();

@@ -1,5 +1,7 @@
 #include "game/content/CarArt.h"
 
+#include "game/content/ArtHelpers.h"
+
 #include "engine/art/ArtMesh.h"
 #include "engine/render/MeshLibrary.h"
 
@@ -21,10 +23,6 @@ const CarDesc kCars[kCarStyleCount] = {
     {3.8f, 1.75f, 0.72f, 0.95f, 1.5f, 0.55f, -1.75f, 0.25f, 2.45f, 0.31f},
     {4.8f, 1.95f, 0.8f, 1.05f, 2.05f, 1.3f, -2.35f, 0.1f, 3.0f, 0.36f},
 };
-
-Color Rgb(int r, int g, int b) {
-    return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1};
-}
 
 const Color kPaints[kCarColourCount] = {Rgb(170, 25, 25), Rgb(30, 70, 150),   Rgb(225, 225, 220),
                                         Rgb(25, 25, 28),  Rgb(160, 165, 170), Rgb(235, 185, 30),
@@ -86,15 +84,6 @@ MeshData GlassMesh(const CarDesc& c) {
     return out;
 }
 
-ArtNode Node(std::string name, std::string mesh, Color color, Vec3 position) {
-    ArtNode n;
-    n.name = std::move(name);
-    n.mesh = std::move(mesh);
-    n.color = color;
-    n.position = position;
-    return n;
-}
-
 } // namespace
 
 ArtNode CarArt(int style, int colour, const std::string& name) {
@@ -102,20 +91,21 @@ ArtNode CarArt(int style, int colour, const std::string& name) {
     const CarDesc& c = kCars[s];
     ArtNode root;
     root.name = name;
-    root.Add(
-        Node("Body", "car_body_" + std::to_string(s), kPaints[Wrap(colour, kCarColourCount)], {0, 0, 0}));
-    root.Add(Node("Glass", "car_glass_" + std::to_string(s), Rgb(40, 55, 70), {0, 0, 0}));
-    root.Add(
-        Node("HeadLights", "car_headlights", Rgb(250, 245, 220), {0, c.bodyHeight, c.length * 0.5f - 0.08f}));
-    root.Add(
-        Node("TailLights", "car_taillights", Rgb(200, 20, 20), {0, c.bodyHeight, -c.length * 0.5f + 0.08f}));
+    root.Add(ArtNode::Make("Body", "car_body_" + std::to_string(s), kPaints[Wrap(colour, kCarColourCount)],
+                           {0, 0, 0}));
+    root.Add(ArtNode::Make("Glass", "car_glass_" + std::to_string(s), Rgb(40, 55, 70), {0, 0, 0}));
+    root.Add(ArtNode::Make("HeadLights", "car_headlights", Rgb(250, 245, 220),
+                           {0, c.bodyHeight, c.length * 0.5f - 0.08f}));
+    root.Add(ArtNode::Make("TailLights", "car_taillights", Rgb(200, 20, 20),
+                           {0, c.bodyHeight, -c.length * 0.5f + 0.08f}));
     const char* names[4] = {"WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight"};
     for (int w = 0; w < 4; ++w) {
         const float x = (w % 2 == 0 ? -1.0f : 1.0f) * (c.width * 0.5f - 0.13f);
         const float z = (w < 2 ? 0.5f : -0.5f) * c.wheelBase;
-        ArtNode& wheel = root.Add(Node(names[w], "car_wheel", Rgb(28, 28, 30), {x, c.wheelRadius, z}));
+        ArtNode& wheel =
+            root.Add(ArtNode::Make(names[w], "car_wheel", Rgb(28, 28, 30), {x, c.wheelRadius, z}));
         wheel.scale = Vec3(c.wheelRadius / 0.33f);
-        wheel.Add(Node("Hub", "car_hub", Rgb(185, 188, 192), {0, 0, 0}));
+        wheel.Add(ArtNode::Make("Hub", "car_hub", Rgb(185, 188, 192), {0, 0, 0}));
     }
     return root;
 }

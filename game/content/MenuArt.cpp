@@ -1,12 +1,14 @@
 #include "game/content/MenuArt.h"
 
+#include "game/content/ArtHelpers.h"
+
 #include "engine/art/Picture.h"
 #include "engine/render/TextureLibrary.h"
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <cstdint>
+#include <functional>
 
 namespace game {
 using namespace engine;
@@ -16,23 +18,9 @@ using namespace art::shapes;
 using art::Picture;
 using art::Shape;
 
-Color Rgb(int r, int g, int b, float a = 1) {
-    return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
-}
-
 const Color kWhite{1, 1, 1, 1};
 
 /// Drawn the first time something shows it: a headless run never pays for the pictures.
-void Register(const std::string& name, std::function<Picture()> draw) {
-    TextureLibrary::RegisterDeferred(
-        name,
-        [draw = std::move(draw)] {
-            const Picture p = draw();
-            return TextureLibrary::Made{p.width(), p.height(), p.ToRgba()};
-        },
-        false);
-}
-
 /// A small repeatable hash of integers to 0..1, for windows and roof lines.
 float Hash(int a, int b, int seed) {
     uint32_t h = uint32_t(a) * 374761393u + uint32_t(b) * 668265263u + uint32_t(seed) * 2246822519u;
@@ -250,13 +238,13 @@ const std::vector<std::string>& MenuPictureNames() {
 }
 
 void RegisterMenuPictures() {
-    Register("menu_backdrop", [] { return Backdrop(false); });
-    Register("menu_backdrop_dim", [] { return Backdrop(true); });
+    RegisterDrawnPicture("menu_backdrop", [] { return Backdrop(false); });
+    RegisterDrawnPicture("menu_backdrop_dim", [] { return Backdrop(true); });
     for (int i = 0; i < 20; ++i)
-        Register("mission_" + std::to_string(i), [i] { return MissionCard(i); });
-    Register("frame_corners", [] { return FrameCorners(); });
+        RegisterDrawnPicture("mission_" + std::to_string(i), [i] { return MissionCard(i); });
+    RegisterDrawnPicture("frame_corners", [] { return FrameCorners(); });
     for (const char* icon : kIcons)
-        Register(icon, [icon] { return Icon(icon); });
+        RegisterDrawnPicture(icon, [icon] { return Icon(icon); });
 }
 
 } // namespace game

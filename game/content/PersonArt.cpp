@@ -1,5 +1,7 @@
 #include "game/content/PersonArt.h"
 
+#include "game/content/ArtHelpers.h"
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimatorController.h"
@@ -25,10 +27,6 @@ std::string Mesh(const char* part, int build) {
     return std::string("person_") + part + "_" + std::to_string(build);
 }
 
-Color Rgb(int r, int g, int b) {
-    return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1};
-}
-
 const Color kSkins[] = {Rgb(241, 204, 170), Rgb(224, 172, 128), Rgb(198, 134, 90), Rgb(141, 85, 54),
                         Rgb(92, 58, 38)};
 const Color kHair[] = {Rgb(30, 24, 20),   Rgb(70, 45, 25),    Rgb(120, 80, 40),
@@ -42,15 +40,6 @@ const Color kShoes[] = {Rgb(25, 20, 18), Rgb(90, 60, 40), Rgb(220, 220, 220), Rg
 
 template <class T, size_t N> const T& Pick(art::ArtRandom& r, const T (&list)[N]) {
     return list[size_t(r.Index(int(N)))];
-}
-
-ArtNode Part(std::string name, std::string mesh, Color color, Vec3 position) {
-    ArtNode n;
-    n.name = std::move(name);
-    n.mesh = std::move(mesh);
-    n.color = color;
-    n.position = position;
-    return n;
 }
 
 } // namespace
@@ -75,25 +64,27 @@ ArtNode PersonArt(uint32_t seed, const std::string& name) {
     ArtNode root;
     root.name = name;
 
-    ArtNode& hips = root.Add(Part("Hips", Mesh("pelvis", b), look.trousers, {0, kHipHeight, 0}));
-    ArtNode& spine = hips.Add(Part("Spine", Mesh("torso", b), look.shirt, {0, 0.07f, 0}));
-    ArtNode& head = spine.Add(Part("Head", "person_head", look.skin, {0, torso, 0}));
-    head.Add(Part("Hair", "person_hair_" + std::to_string(look.hairStyle), look.hair, {0, 0, 0}));
+    ArtNode& hips = root.Add(ArtNode::Make("Hips", Mesh("pelvis", b), look.trousers, {0, kHipHeight, 0}));
+    ArtNode& spine = hips.Add(ArtNode::Make("Spine", Mesh("torso", b), look.shirt, {0, 0.07f, 0}));
+    ArtNode& head = spine.Add(ArtNode::Make("Head", "person_head", look.skin, {0, torso, 0}));
+    head.Add(ArtNode::Make("Hair", "person_hair_" + std::to_string(look.hairStyle), look.hair, {0, 0, 0}));
     const float shoulder = 0.2f * w + 0.035f;
     // Children are added parent by parent: a reference into a child list dies when it grows.
     for (int side = 0; side < 2; ++side) {
         const float sx = side == 0 ? -1.0f : 1.0f;
         const std::string s = side == 0 ? "Left" : "Right";
-        ArtNode arm = Part(s + "Arm", Mesh("upperarm", b), look.shirt, {sx * shoulder, torso - 0.06f, 0});
-        arm.Add(Part(s + "ForeArm", Mesh("forearm", b), look.skin, {0, -0.29f, 0}));
+        ArtNode arm =
+            ArtNode::Make(s + "Arm", Mesh("upperarm", b), look.shirt, {sx * shoulder, torso - 0.06f, 0});
+        arm.Add(ArtNode::Make(s + "ForeArm", Mesh("forearm", b), look.skin, {0, -0.29f, 0}));
         spine.Add(std::move(arm));
     }
     for (int side = 0; side < 2; ++side) {
         const float sx = side == 0 ? -1.0f : 1.0f;
         const std::string s = side == 0 ? "Left" : "Right";
-        ArtNode leg = Part(s + "Leg", Mesh("shin", b), look.trousers, {0, -0.42f, 0});
-        leg.Add(Part(s + "Foot", "person_shoe", look.shoes, {0, -0.40f, 0}));
-        ArtNode upLeg = Part(s + "UpLeg", Mesh("thigh", b), look.trousers, {sx * 0.095f * w, -0.04f, 0});
+        ArtNode leg = ArtNode::Make(s + "Leg", Mesh("shin", b), look.trousers, {0, -0.42f, 0});
+        leg.Add(ArtNode::Make(s + "Foot", "person_shoe", look.shoes, {0, -0.40f, 0}));
+        ArtNode upLeg =
+            ArtNode::Make(s + "UpLeg", Mesh("thigh", b), look.trousers, {sx * 0.095f * w, -0.04f, 0});
         upLeg.Add(std::move(leg));
         hips.Add(std::move(upLeg));
     }

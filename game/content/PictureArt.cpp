@@ -1,5 +1,7 @@
 #include "game/content/PictureArt.h"
 
+#include "game/content/ArtHelpers.h"
+
 #include "engine/art/Picture.h"
 #include "engine/render/TextureLibrary.h"
 
@@ -14,24 +16,10 @@ using namespace art::shapes;
 using art::Picture;
 using art::Shape;
 
-Color Rgb(int r, int g, int b, float a = 1) {
-    return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, a};
-}
-
 const Color kInk{0, 0, 0, 1};
 const Color kRed = Rgb(230, 30, 20);
 
 /// Drawn the first time something shows it: a headless run never pays for the pictures.
-void Register(const std::string& name, std::function<Picture()> draw) {
-    TextureLibrary::RegisterDeferred(
-        name,
-        [draw = std::move(draw)] {
-            const Picture p = draw();
-            return TextureLibrary::Made{p.width(), p.height(), p.ToRgba()};
-        },
-        false);
-}
-
 // --- scope overlays -------------------------------------------------------------------------------
 
 struct Scope {
@@ -373,9 +361,9 @@ const std::vector<std::string>& ProceduralPictureNames() {
             n.push_back(icon);
         for (int i = 0; i < 5; ++i)
             n.push_back("badge_" + std::to_string(i));
-        for (const char* b :
-             {"button_round", "button_round_pressed", "button_round_disabled", "button_rect",
-              "button_rect_pressed", "button_rect_disabled", "switch_on", "switch_off", "target_marker", "crosshair"})
+        for (const char* b : {"button_round", "button_round_pressed", "button_round_disabled", "button_rect",
+                              "button_rect_pressed", "button_rect_disabled", "switch_on", "switch_off",
+                              "target_marker", "crosshair"})
             n.push_back(b);
         return n;
     }();
@@ -384,21 +372,21 @@ const std::vector<std::string>& ProceduralPictureNames() {
 
 void RegisterPictures() {
     for (int i = 0; i < 8; ++i)
-        Register("scope_overlay_" + std::to_string(i), [i] { return ScopeOverlay(i); });
+        RegisterDrawnPicture("scope_overlay_" + std::to_string(i), [i] { return ScopeOverlay(i); });
     for (const char* icon : kIcons)
-        Register(icon, [icon] { return Icon(icon); });
+        RegisterDrawnPicture(icon, [icon] { return Icon(icon); });
     for (int i = 0; i < 5; ++i)
-        Register("badge_" + std::to_string(i), [i] { return Badge(i); });
-    Register("button_round", [] { return RoundButton(State::Normal); });
-    Register("button_round_pressed", [] { return RoundButton(State::Pressed); });
-    Register("button_round_disabled", [] { return RoundButton(State::Disabled); });
-    Register("button_rect", [] { return RectButton(State::Normal); });
-    Register("button_rect_pressed", [] { return RectButton(State::Pressed); });
-    Register("button_rect_disabled", [] { return RectButton(State::Disabled); });
-    Register("switch_on", [] { return Switch(true); });
-    Register("switch_off", [] { return Switch(false); });
-    Register("target_marker", [] { return TargetMarker(); });
-    Register("crosshair", [] { return Crosshair(); });
+        RegisterDrawnPicture("badge_" + std::to_string(i), [i] { return Badge(i); });
+    RegisterDrawnPicture("button_round", [] { return RoundButton(State::Normal); });
+    RegisterDrawnPicture("button_round_pressed", [] { return RoundButton(State::Pressed); });
+    RegisterDrawnPicture("button_round_disabled", [] { return RoundButton(State::Disabled); });
+    RegisterDrawnPicture("button_rect", [] { return RectButton(State::Normal); });
+    RegisterDrawnPicture("button_rect_pressed", [] { return RectButton(State::Pressed); });
+    RegisterDrawnPicture("button_rect_disabled", [] { return RectButton(State::Disabled); });
+    RegisterDrawnPicture("switch_on", [] { return Switch(true); });
+    RegisterDrawnPicture("switch_off", [] { return Switch(false); });
+    RegisterDrawnPicture("target_marker", [] { return TargetMarker(); });
+    RegisterDrawnPicture("crosshair", [] { return Crosshair(); });
 }
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/content/RifleArt.h"
 
+#include "game/content/ArtHelpers.h"
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/art/ArtMesh.h"
@@ -27,10 +29,6 @@ struct RifleDesc {
     float magazineDrop, magazineLength;
     bool bipod;
 };
-
-Color Rgb(int r, int g, int b) {
-    return {float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, 1};
-}
 
 const RifleDesc kRifles[kRifleCount] = {
     {"Hunter", StockStyle::Classic, Rgb(150, 90, 45), Rgb(32, 34, 42), 0.50f, 0.010f, Muzzle::Crown, 0.025f,
@@ -95,7 +93,8 @@ MeshData StockMesh(const RifleDesc& d) {
         Add(m, Box({0, 0, 0}, {0.044f, 0.125f, 0.27f}), Pose({0, -0.015f, -0.27f}, {-5, 0, 0}));
         Add(m, Box({0, 0.01f, -0.1f}, {0.04f, 0.065f, 0.13f}));
         Add(m, Box({0, 0, 0}, {0.036f, 0.085f, 0.05f}), Pose({0, -0.04f, -0.07f}, {22, 0, 0}));
-        Add(m, Box({0, 0.02f, 0.07f}, {0.048f, 0.055f, 0.26f})); // a hair inside the receiver: no shared faces
+        Add(m,
+            Box({0, 0.02f, 0.07f}, {0.048f, 0.055f, 0.26f})); // a hair inside the receiver: no shared faces
         Add(m, Box({0, 0.03f, 0.3f}, {0.044f, 0.04f, 0.2f}));
         break;
     case StockStyle::Thumbhole:
@@ -230,15 +229,6 @@ MeshData ScopeMesh(const ScopeDesc& s) {
     return m;
 }
 
-ArtNode Node(std::string name, std::string mesh = {}, Color color = {}, Vec3 position = Vec3(0)) {
-    ArtNode n;
-    n.name = std::move(name);
-    n.mesh = std::move(mesh);
-    n.color = color;
-    n.position = position;
-    return n;
-}
-
 } // namespace
 
 const char* RifleDisplayName(int index) {
@@ -249,25 +239,25 @@ ArtNode RifleArt(int index) {
     const RifleDesc& d = Desc(index);
     const int i = (index < 0 || index >= kRifleCount) ? 0 : index;
     const std::string prefix = "rifle" + std::to_string(i);
-    ArtNode root = Node("Rifle" + std::to_string(i));
+    ArtNode root = ArtNode::Make("Rifle" + std::to_string(i));
 
-    ArtNode& holder = root.Add(Node("ScopeHolder"));
+    ArtNode& holder = root.Add(ArtNode::Make("ScopeHolder"));
     const int shown = i >= 6 ? 3 : 0;
     for (int s = 0; s < kScopeVariantCount; ++s) {
-        ArtNode& scope = holder.Add(Node("Scope" + std::to_string(s), "scope_" + std::to_string(s),
-                                         kScopeColor, {0, ReceiverTop(d) + 0.052f, 0.08f}));
+        ArtNode& scope = holder.Add(ArtNode::Make("Scope" + std::to_string(s), "scope_" + std::to_string(s),
+                                                  kScopeColor, {0, ReceiverTop(d) + 0.052f, 0.08f}));
         scope.active = s == shown;
     }
 
-    ArtNode& model = root.Add(Node("Model"));
-    model.Add(Node("Stock", prefix + "_stock", d.stock));
-    model.Add(Node("Metal", prefix + "_metal", d.metal));
-    ArtNode& action = model.Add(Node("Action", {}, {}, {0, ReceiverTop(d) - 0.022f, 0.02f}));
-    action.Add(Node("Bolt", "rifle_bolt", d.metal));
-    ArtNode& well = model.Add(Node("MagazineWell", {}, {}, {0, Tall(d) ? 0.0f : 0.025f, 0.13f}));
-    well.Add(Node("Magazine", prefix + "_magazine", d.metal));
-    model.Add(Node("ShellSpawn", {}, {}, {0.03f, ReceiverTop(d) - 0.015f, 0.1f}));
-    model.Add(Node("MuzzlePoint", {}, {}, {0, kBarrelY, MuzzleZ(d) + MuzzleLength(d)}));
+    ArtNode& model = root.Add(ArtNode::Make("Model"));
+    model.Add(ArtNode::Make("Stock", prefix + "_stock", d.stock));
+    model.Add(ArtNode::Make("Metal", prefix + "_metal", d.metal));
+    ArtNode& action = model.Add(ArtNode::Make("Action", {}, {}, {0, ReceiverTop(d) - 0.022f, 0.02f}));
+    action.Add(ArtNode::Make("Bolt", "rifle_bolt", d.metal));
+    ArtNode& well = model.Add(ArtNode::Make("MagazineWell", {}, {}, {0, Tall(d) ? 0.0f : 0.025f, 0.13f}));
+    well.Add(ArtNode::Make("Magazine", prefix + "_magazine", d.metal));
+    model.Add(ArtNode::Make("ShellSpawn", {}, {}, {0.03f, ReceiverTop(d) - 0.015f, 0.1f}));
+    model.Add(ArtNode::Make("MuzzlePoint", {}, {}, {0, kBarrelY, MuzzleZ(d) + MuzzleLength(d)}));
     return root;
 }
 
