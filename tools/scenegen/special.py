@@ -173,16 +173,6 @@ def runner_template(name, look_key, escape):
                          escape=escape)
 
 
-def missions(missions_root, player_path, eye):
-    """Roots and mission content of the missions scene."""
-    vantage_chooser(missions_root.find(f"Mission {CHOOSING_MISSION}"), player_path)
-    if people:
-        armed_person(missions_root.find(f"Mission {ARMED_MISSION}").find("Targets"))
-        _spawner(missions_root.find(f"Mission {SPAWN_MISSION}").find("Targets"), "Runner Spawner",
-                 MISSION_RUNNER_TEMPLATE, MISSION_SPAWNS, MISSION_SPAWN_SECONDS)
-    return [perches(eye)]
-
-
 def endless():
     """Roots of the endless scene."""
     if not people:
