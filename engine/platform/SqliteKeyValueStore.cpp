@@ -102,9 +102,11 @@ SetupResult PrepareFile(sqlite3* db, const std::string& table) {
         return SetupResult{Setup::Damaged, "the file opens only read-only"};
 
     // A file that is not a database fails here with SQLITE_NOTADB; damaged pages show up as rows
-    // other than "ok" or as SQLITE_CORRUPT. The store is small, so checking it at every start is cheap.
+    // other than "ok" or as SQLITE_CORRUPT. The full check, not the quick one: a page whose rows are
+    // out of key order passes the quick check, and a write into it is then lost or reads back another
+    // row. The store is small, so checking it at every start is cheap.
     std::vector<std::string> rows;
-    int rc = Rows(db, "PRAGMA quick_check", rows);
+    int rc = Rows(db, "PRAGMA integrity_check(1)", rows);
     if (rc != SQLITE_OK) return Fail(db, rc, "checking the file");
     if (rows.size() != 1 || rows[0] != "ok") {
         SetupResult result{Setup::Damaged, "checking the file: " + (rows.empty() ? "no answer" : rows[0])};

@@ -554,21 +554,36 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const ::testing::TestParamInfo<FileSetFault>& param) { return std::string(param.param.name); });
 
-// Found by the store-file fuzz target: a damaged file whose check always runs out of memory was
-// taken for a passing problem, so no start could ever save again.
-TEST(KeyValueStore, AFileWhoseCheckAlwaysRunsOutOfMemoryIsSetAside) {
-    TempFolder dir;
-    std::string path = dir.File("store.db");
-    // The fuzz input's layout: two bytes give the main file's length in 64-byte blocks, the rest is the journal.
-    std::string input = ReadBytes(SNIPER_SOURCE_DIR "/tools/fuzz/corpus/store/check-runs-out-of-memory");
-    ASSERT_GT(input.size(), 2u);
-    size_t split = std::min(input.size() - 2, size_t(uint8_t(input[0]) << 8 | uint8_t(input[1])) * 64);
-    WriteBytes(path, input.substr(2, split));
-    if (split < input.size() - 2) WriteBytes(path + "-wal", input.substr(2 + split));
-    LogCapture log;
-    std::string error;
-    auto store = KeyValueStore::Open(path, "PlayerPrefs", error);
-    ASSERT_NE(store, nullptr) << error;
-    EXPECT_TRUE(store->SetInt("TotalCash", 1));
-    EXPECT_EQ(SetAsideMains(dir.path()).size(), 1u);
+// Found by the store-file fuzz target, each kept in its seed corpus as the fuzz input (two bytes give
+// the main file's length in 64-byte blocks, the rest is the journal):
+// - a damaged file whose check always runs out of memory was taken for a passing problem, so no
+//   start could ever save again;
+// - a file whose table page holds its rows out of key order passed the quick check; the first write
+//   then read back another row's value.
+TEST(KeyValueStore, DamagedFilesFoundByFuzzingAreSetAsideAndAFreshStoreSaves) {
+    for (const char* name : {"check-runs-out-of-memory", "rows-out-of-key-order"}) {
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        std::string path = dir.File("store.db");
+        std::string input = ReadBytes(std::string(SNIPER_SOURCE_DIR "/tools/fuzz/corpus/store/") + name);
+        ASSERT_GT(input.size(), 2u);
+        size_t split = std::min(input.size() - 2, size_t(uint8_t(input[0]) << 8 | uint8_t(input[1])) * 64);
+        WriteBytes(path, input.substr(2, split));
+        if (split < input.size() - 2) WriteBytes(path + "-wal", input.substr(2 + split));
+        LogCapture log;
+        std::string error;
+        auto store = KeyValueStore::Open(path, "PlayerPrefs", error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_TRUE(store->All().empty());
+        EXPECT_TRUE(store->SetInt("TotalCash", 1234));
+        EXPECT_EQ(store->GetInt("TotalCash"), 1234);
+        std::vector<std::string> aside = SetAsideMains(dir.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside[0]) == input.substr(2, split)) << "the set-aside file differs";
+        store.reset();
+        auto again = OpenOk(path, "PlayerPrefs");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetInt("TotalCash"), 1234);
+        EXPECT_EQ(SetAsideMains(dir.path()).size(), 1u);
+    }
 }
