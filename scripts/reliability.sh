@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow on).
-# Known: under the sanitizers the tests that open a GL context report a small leak inside Mesa's EGL
-# at exit whose library is already unloaded, so the committed suppression cannot match it yet.
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow on),
+# LeakSanitizer with the committed suppressions (tests/lsan-suppressions.txt, Mesa's libraries only).
+# CI (.ci/run) runs it after the debug suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen

@@ -1,3 +1,4 @@
+#include "engine/render/DriverLibraries.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlFunctions.h"
 
@@ -24,6 +25,22 @@ public:
     }
 
     bool Create(std::string& error) {
+        DriverLibraries driver;
+        bool made = CreateContext(error);
+        driver.KeepNewOnesLoaded();
+        return made;
+    }
+
+    GlFlavor flavor() const override { return GlFlavor::Es30; }
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    bool HasSurface() const override { return false; }
+    bool MakeCurrent() override {
+        return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
+    }
+
+private:
+    bool CreateContext(std::string& error) {
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless")) {
             error = "EGL has no surfaceless platform (Mesa's EGL_MESA_platform_surfaceless)";
@@ -82,15 +99,6 @@ public:
         return true;
     }
 
-    GlFlavor flavor() const override { return GlFlavor::Es30; }
-    int width() const override { return m_width; }
-    int height() const override { return m_height; }
-    bool HasSurface() const override { return false; }
-    bool MakeCurrent() override {
-        return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
-    }
-
-private:
     int m_width, m_height;
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLContext m_context = EGL_NO_CONTEXT;

@@ -1,5 +1,6 @@
 #include "engine/render/SdlGlWindow.h"
 
+#include "engine/render/DriverLibraries.h"
 #include "engine/render/GlFunctions.h"
 
 #include <SDL.h>
@@ -25,6 +26,7 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(const std::string& title, int w
     };
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, GlFlavor::Core33},
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, GlFlavor::Es30}};
+    DriverLibraries driver;
     for (const Attempt& a : attempts) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -43,6 +45,7 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(const std::string& title, int w
         SDL_DestroyWindow(self->m_window);
         self->m_window = nullptr;
     }
+    driver.KeepNewOnesLoaded();
     if (!self->m_window || !self->m_context) {
         error = std::string("cannot create a GL window: ") + SDL_GetError();
         return nullptr;
