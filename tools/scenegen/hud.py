@@ -1,5 +1,6 @@
 """The play scenes' screen: HUD, pause, failed, complete, statement and countdown panels,
 wired to CanvasControls and LevelManager."""
+import options
 from scene import Obj, template_ref
 from ui import (ACCENT, BLACK, DIM, PANEL, WHITE, button, canvas, image, listener, node, slider, stretch,
                 text)
@@ -89,9 +90,10 @@ def _pause(panels):
     _switch(rows, "Gyro", "Gyroscope aiming", "OnGyroButn", -60)
     _switch(rows, "Gesture", "Pinch zoom", "OnGuestureButn", -130)
     bar = node(frame, "Buttons", amin=(0.5, 0), pos=(0, 70), size=(680, 80))
-    button(bar, "Resume", "Resume", [cc("PauseFuntion")], amin=(0.5, 0.5), pos=(-230, 0), size=(200, 70))
-    button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(0, 0), size=(200, 70))
-    button(bar, "Home", "Home", [cc("HomeButtonFuntion")], amin=(0.5, 0.5), pos=(230, 0), size=(200, 70))
+    _, show_options = options.options_page(p, frame)
+    for x, name, call in ((-255, "Resume", cc("PauseFuntion")), (-85, "Restart", cc("RestartButtonFuntion")),
+                          (85, "Home", cc("HomeButtonFuntion")), (255, "Options", show_options)):
+        button(bar, name, name, [call], amin=(0.5, 0.5), pos=(x, 0), size=(160, 70))
     return p
 
 
