@@ -158,6 +158,9 @@ def build_hud(player_path):
     root = canvas(CANVAS)
     scope = image(root, "ScopeOverlay", SCOPE_PICTURES[0], WHITE, active=False, amin=(0, 0), amax=(1, 1),
                   size=(0, 0))
+    # The target markers follow their people over the view, under the panels: a paused game or a
+    # result panel covers them like the rest of the world.
+    markers = stretch(root, "Markers")
     panels = stretch(root, "Panels")
     hud, kills, score, layouts = _hud(panels)
     pause = _pause(panels)
@@ -165,7 +168,6 @@ def build_hud(player_path):
     complete, values, nxt = _complete(panels)
     statement, statement_text = _statement(panels)
     countdown, minutes, seconds = _countdown(panels)
-    markers = stretch(root, "Markers")
     fade = image(root, "Fade", "", [0, 0, 0, 1], active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))
 
     rows = pause.find("Frame").find("Settings")
