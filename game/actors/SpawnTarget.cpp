@@ -44,7 +44,34 @@ void SpawnTarget::StartCreat() {
             }
             continue;
         }
-        PersonCopy::Make(*InstanceObject, InstPos[j]->transform().position(), TargetPos[j]);
+        PedistrinSystem* person = PersonCopy::Make(*InstanceObject, InstPos[j]->transform().position(), TargetPos[j]);
+        m_spawned.emplace_back(&person->gameObject());
+    }
+    RetireFinished();
+}
+
+void SpawnTarget::RetireFinished() {
+    auto finished = [](engine::GameObject& object) {
+        const PedistrinSystem* person = object.GetComponent<PedistrinSystem>();
+        return !person || !person->enabled() || (person->Died && person->once);
+    };
+    size_t count = 0;
+    for (auto it = m_spawned.begin(); it != m_spawned.end();) {
+        if (!*it) {
+            it = m_spawned.erase(it);
+            continue;
+        }
+        count += finished(**it);
+        ++it;
+    }
+    for (auto it = m_spawned.begin(); it != m_spawned.end() && count > kFinishedKept;) {
+        if (finished(**it)) {
+            engine::Destroy(it->Get());
+            it = m_spawned.erase(it);
+            --count;
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 
+#include <deque>
 #include <vector>
 
 namespace game {
@@ -11,6 +12,10 @@ namespace game {
 ///
 /// The template must carry a PedistrinSystem and TargetPos needs an entry for every spawn point;
 /// spawn points without a goal are skipped with a log line.
+///
+/// The waves never stop, so the people a spawner made and who are done (a target whose kill was
+/// reported, a person killed or escaped and standing for good) would pile up for as long as the
+/// player keeps going: each wave removes the oldest of them beyond the newest kFinishedKept.
 class SpawnTarget : public engine::Component {
     ENGINE_COMPONENT(SpawnTarget)
 public:
@@ -26,11 +31,17 @@ public:
 
     /// The level whose targets this spawner turns into a target-based mission.
     static constexpr int kTargetBasedLevel = 13;
+    /// People this spawner made who are done and still stand or lie in the scene, at most.
+    static constexpr size_t kFinishedKept = 10;
 
 protected:
     void Start() override;
 
 private:
+    /// Removes the oldest finished people beyond kFinishedKept.
+    void RetireFinished();
+
+    std::deque<engine::Handle<engine::GameObject>> m_spawned; ///< runtime: the people made, oldest first
     bool m_badTemplateLogged = false;
     bool m_missingGoalLogged = false;
 };

@@ -4,6 +4,8 @@
 #include "game/level/LevelManager.h"
 #include "tests/game/state/RecordingStore.h"
 
+#include <algorithm>
+
 using engine::Vec3;
 namespace math = engine::math;
 
@@ -68,6 +70,46 @@ TEST(SpawnTarget, SendsAWaveOfRunnersEveryInterval) {
         Vec3 d = p->transform().position() - p->m_postions[0]->transform().position();
         EXPECT_LT(math::Magnitude(Vec3(d.x, 0, d.z)), 1.5f);
     }
+}
+
+// The waves never end, so the people who are done (escaped and standing for good, or killed with
+// the kill reported) would pile up for the whole run: each wave removes the oldest of them beyond
+// the newest kFinishedKept. People still running are never removed.
+TEST(SpawnTarget, KeepsOnlyTheNewestFinishedPeople) {
+    specialtest::SpecialFixture f(3);
+    Build(f, 2, 2, 1);
+    std::vector<engine::Handle<engine::GameObject>> made; // in the order the waves made them
+    engine::Handle<engine::GameObject> stillRunning;
+    const int waves = 12;
+    f.Frames(25); // each look half-way between two waves
+    for (int wave = 0; wave < waves; ++wave) {
+        f.Frames(50);
+        for (game::PedistrinSystem* p : specialtest::People(f)) {
+            // Handles, not addresses: a removed person's memory may hold a new one.
+            if (std::any_of(made.begin(), made.end(), [&](const auto& h) { return h.Get() == &p->gameObject(); }))
+                continue;
+            made.emplace_back(&p->gameObject());
+            if (!stillRunning) {
+                stillRunning = &p->gameObject(); // left alone: he keeps running the whole time
+            } else if (made.size() % 2 == 0) {
+                p->SetEnabled(false); // escaped, or an innocent killed: stands for good
+            } else {
+                p->Died = true; // a target killed, his kill reported
+                p->once = true;
+            }
+        }
+    }
+    ASSERT_EQ(made.size(), size_t(2 * waves));
+    // The last wave removed all but the newest ten of the people finished before it came; its own two
+    // were still running then.
+    f.Frames(2);
+    EXPECT_TRUE(stillRunning) << "a person still running is never removed";
+    const size_t finishedBeforeLastWave = made.size() - 2 - 1;
+    ASSERT_GT(finishedBeforeLastWave, game::SpawnTarget::kFinishedKept);
+    const size_t removed = finishedBeforeLastWave - game::SpawnTarget::kFinishedKept;
+    for (size_t i = 1; i < made.size(); ++i)
+        EXPECT_EQ(bool(made[i]), i > removed) << "person " << i << " of " << made.size();
+    EXPECT_EQ(specialtest::People(f).size(), 1 + game::SpawnTarget::kFinishedKept + 2);
 }
 
 // Spawn points beyond the goal list are skipped (said once), the rest still spawn; a template
