@@ -31,6 +31,8 @@ ENGINE_DEFINE_COMPONENT(KillReplay, engine::Component) {
     b.Field("Tail", &KillReplay::Tail, "game s kept after the killing hit");
     b.Field("playing", &KillReplay::playing, "runtime: a replay is on screen");
     b.Field("replayTime", &KillReplay::replayTime, "runtime: game s of the track reached");
+    b.Field("keptSamples", &KillReplay::keptSamples, "runtime: samples of the last kill's track");
+    b.Field("keptBytes", &KillReplay::keptBytes, "runtime: bytes of the last kill's track");
     b.Method("Play", &KillReplay::Play);
     b.Method("Stop", &KillReplay::Stop);
 }
@@ -229,6 +231,8 @@ void KillReplay::TakeSample(bool force) {
 void KillReplay::KeepIfKilled() {
     if (!m_recording || !m_killed) return;
     m_last = std::move(m_track);
+    keptSamples = m_last.samples();
+    keptBytes = int(m_last.bytes());
     m_lastTarget = m_target;
     m_lastBullet = m_shot ? &m_shot->gameObject() : nullptr;
     Drop();

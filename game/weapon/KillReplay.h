@@ -39,6 +39,8 @@ public:
     // --- runtime ---
     bool playing = false;   ///< a replay is on screen
     float replayTime = 0;   ///< game s of the track reached by the replay
+    int keptSamples = 0;    ///< samples of the last kill's track
+    int keptBytes = 0;      ///< bytes its samples take
 
     /// The replay in use; empty once it is destroyed with its scene.
     static engine::Handle<KillReplay> m_Instance;

@@ -24,7 +24,8 @@ bool ShotTrack::Sample(float time, const Pose& bullet, const std::vector<Pose>& 
     if (partPoses.size() != parts.size()) return false;
     if (!m_times.empty()) {
         if (!(time >= m_times.back())) return false;
-        if (time - m_times.back() < kSpacing) {
+        // (A frame of exactly the spacing, read back from the game clock, may fall short of it by a rounding.)
+        if (time - m_times.back() < kSpacing - 1e-4f) {
             if (!force) return false;
             // A forced sample (the moment of the hit) takes the place of the one just before it,
             // unless that is the first.
