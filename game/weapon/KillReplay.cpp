@@ -203,11 +203,13 @@ void KillReplay::FollowCorpse(GameObject& corpse) {
     for (size_t i = 0; i < m_parts.size() && i < m_track.parts.size(); ++i) {
         const std::string& path = m_track.parts[i].path;
         engine::Transform* t = path.empty() ? &corpse.transform() : corpse.transform().Find(path);
-        // A part the corpse lacks keeps its last pose.
-        if (t)
+        // A part the corpse lacks is gone from now on.
+        if (t) {
             m_parts[i] = &t->gameObject();
-        else
+        } else {
             m_parts[i].Reset();
+            if (m_track.parts[i].goneAt < 0) m_track.parts[i].goneAt = m_recording ? ShotTime() : 0.0f;
+        }
     }
     m_target = &corpse;
 }
@@ -375,8 +377,11 @@ void KillReplay::PlaceStandIns(float time) {
     }
     for (size_t i = 0; i < m_last.parts.size(); ++i) {
         const ShotTrack::Pose p = m_last.PartAt(int(i), time);
-        if (i < m_ghostParts.size() && m_ghostParts[i])
+        if (i < m_ghostParts.size() && m_ghostParts[i]) {
             m_ghostParts[i]->transform().SetPositionAndRotation(p.position, p.rotation);
+            const float gone = m_last.parts[i].goneAt;
+            m_ghostParts[i]->SetActive(gone < 0 || time < gone);
+        }
         if (i < m_zoneProxies.size() && m_zoneProxies[i])
             m_zoneProxies[i]->transform().SetPositionAndRotation(p.position, p.rotation);
     }

@@ -28,6 +28,7 @@ public:
         std::string mesh; ///< empty: not drawn
         engine::Material material;
         engine::Vec3 scale{1};
+        float goneAt = -1; ///< game s from which the part is no more (a corpse without it); -1: never
     };
     enum class Event { Shoot, FirstDetected, TargetDetected, TargetHited, BulletDestroyed };
     struct Mark {
