@@ -377,7 +377,7 @@ void KR_ActionCamera::BeginReplay() {
     FOVTarget = fovTemp;
     // The view stays on this camera until the preset's first take-over, which comes within a few
     // steps of the shot: an idle clear in the meantime would hand it back to nothing.
-    TimeDuration = 1.0f;
+    TimeDuration = 2.0f;
     timeTemp = Time::unscaledTime();
 }
 

@@ -323,6 +323,7 @@ void KillReplay::Play() {
     BuildStandIns();
     playing = true;
     m_begun = false;
+    m_waited = false;
     m_nextMark = 0;
     replayTime = 0;
     m_accumulated = 0;
@@ -425,7 +426,12 @@ void KillReplay::Update() {
         return;
     }
     if (!m_begun) {
-        // The camera has started by now (it may have woken with the replay).
+        // A camera that woke with the replay starts before its first frame; when the replay was
+        // asked for too late in a frame for that, it begins a frame later.
+        if (!cam->MainCamera && !m_waited) {
+            m_waited = true;
+            return;
+        }
         cam->BeginReplay();
         PlaceStandIns(0.0f);
         PlayMarks(0.0f);

@@ -91,6 +91,7 @@ private:
         bool cameraActive = false, panelActive = true;
     } m_saved;
     bool m_begun = false;
+    bool m_waited = false; ///< the camera was given a frame to start
     size_t m_nextMark = 0;
     double m_accumulated = 0, m_playStart = 0;
     engine::Handle<KR_ActionPreset> m_preset;
