@@ -217,7 +217,9 @@ void KillReplay::FollowCorpse(GameObject& corpse) {
 int KillReplay::ZonePart(const KR_BulletHiter& zone) const {
     std::string path;
     GameObject* body = BodyOf(zone);
-    if (!body || !PathBelow(*body, zone.gameObject(), path)) return -1;
+    // Only a zone of the body followed (or of the body its corpse replaced) is one of its parts.
+    const bool followed = body == m_target.Get() || (m_replacedBody.Get() == body && m_target == m_replacedBy);
+    if (!body || !followed || !PathBelow(*body, zone.gameObject(), path)) return -1;
     for (size_t i = 0; i < m_track.parts.size(); ++i)
         if (m_track.parts[i].path == path) return int(i);
     return -1;
