@@ -347,15 +347,16 @@ Picture Crosshair() {
     return p;
 }
 
-/// The scope readout's hold mark (64 x 64): an open ring round a dot, dark-edged so that it reads
-/// over the reticle's black lines and a bright sky alike. White: the scene tints it.
+/// The scope readout's hold mark (64 x 64): a thin ring round a dot, wide enough to leave a far
+/// target in view inside it, dark-edged so that it reads over the reticle's black lines and a bright
+/// sky alike. White: the scene tints it.
 Picture HoldMark() {
     Picture p(64, 64);
     const Vec2 c(32, 32);
-    p.Draw(Ring(c, 20, 8), Color{0, 0, 0, 0.6f});
-    p.Draw(Circle(c, 6), Color{0, 0, 0, 0.6f});
-    p.Draw(Ring(c, 20, 4), kWhite);
-    p.Draw(Circle(c, 3.5f), kWhite);
+    p.Draw(Ring(c, 25, 9), Color{0, 0, 0, 0.55f});
+    p.Draw(Circle(c, 6.5f), Color{0, 0, 0, 0.55f});
+    p.Draw(Ring(c, 25, 4.5f), kWhite);
+    p.Draw(Circle(c, 4), kWhite);
     return p;
 }
 

@@ -278,8 +278,11 @@ void BallisticReadout::Place(engine::Camera& camera) {
     }
     SetActive(HoldMark, inside);
     if (inside && HoldMark) HoldMark->SetScreenPosition(markScreen);
-    const bool drop = inside && std::fabs(holdPixels.y) >= TickMinPixels;
-    const bool drift = inside && std::fabs(holdPixels.x) >= TickMinPixels;
+    // A tick shows a part of the hold on its reticle line: not when that part is too small to
+    // hold for, nor when the mark itself sits on that line and already shows it.
+    const float clear = HoldMark ? HoldMark->rect().w * 0.5f + 2.0f : 0.0f;
+    const bool drop = inside && std::fabs(holdPixels.y) >= TickMinPixels && std::fabs(holdPixels.x) >= clear;
+    const bool drift = inside && std::fabs(holdPixels.x) >= TickMinPixels && std::fabs(holdPixels.y) >= clear;
     SetActive(DropMark, drop);
     if (drop && DropMark) DropMark->SetScreenPosition({centre.x, markScreen.y});
     SetActive(DriftMark, drift);

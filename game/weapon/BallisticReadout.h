@@ -32,7 +32,7 @@ class KR_Bullet;
 /// mark shows the drop and drift at the target's range, and a player who then puts the mark on the
 /// target hits it: the mark stays on what the round will strike rather than jumping to the hold of
 /// whatever lies behind the target once the crosshair is lifted off it. Two ticks on the reticle
-/// lines show the drop and the drift apart.
+/// lines show the drop and the drift apart when the mark is off both lines.
 ///
 /// The path is kept in the view's own frame and flown again only when the rifle, its round, the
 /// wind, the aim offset or the view's direction (by more than RecomputeDegrees) has changed; every
@@ -49,7 +49,7 @@ public:
     engine::Handle<engine::RectTransform> DropMark;  ///< on the vertical line, at the drop
     engine::Handle<engine::RectTransform> DriftMark; ///< on the horizontal line, at the drift
     float RecomputeDegrees = 0.25f; ///< the view turns this far before the path is flown again
-    float TickMinPixels = 4.0f;     ///< a tick this close to the centre is hidden (no hold needed)
+    float TickMinPixels = 4.0f;     ///< a part of the hold this small gets no tick
 
     // --- runtime (read by the scenario runner and the tests) ---
     bool shown = false;            ///< the readout is up this frame

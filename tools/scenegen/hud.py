@@ -155,9 +155,9 @@ def _readout(scope, player_path):
     """The ballistic readout through the scope (the player's option): range and wind boxes below the
     crosshair, clear of both hands' controls, and the hold-over marks the readout moves."""
     r = stretch(scope, "Readout")
-    hold = image(r, "HoldMark", "readout_hold", ACCENT, active=False, size=(36, 36))
-    drop = image(r, "DropMark", "", ACCENT, active=False, size=(30, 4))
-    drift = image(r, "DriftMark", "", ACCENT, active=False, size=(4, 30))
+    hold = image(r, "HoldMark", "readout_hold", ACCENT, active=False, size=(30, 30))
+    drop = image(r, "DropMark", "", ACCENT, active=False, size=(24, 3))
+    drift = image(r, "DriftMark", "", ACCENT, active=False, size=(3, 24))
     # Low in the lens, under the zoom slider's caption on either hand and between the fire buttons.
     panel = node(r, "Panel", active=False, amin=(0.5, 0), pos=(0, 100), size=(410, 64))
     boxes = {}
