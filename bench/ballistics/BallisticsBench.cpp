@@ -61,7 +61,7 @@ struct Range {
         engine->Frame(1.0 / 60);
     }
     /// The readout option on, the rifle zoomed in on the farthest dummy's head, the readout shown.
-    game::BallisticReadout* ScopeWithReadout() {
+    game::BallisticReadout* ScopeWithReadout(bool sky) {
         if (!store) {
             const std::string path =
                 (std::filesystem::temp_directory_path() / "sniper-bench-readout.db").string();
@@ -78,7 +78,9 @@ struct Range {
         if (auto* hud = game::CanvasControls::m_instance.Get(); hud && hud->m_CrossImage)
             hud->m_CrossImage->SetActive(true);
         std::string why;
-        if (engine::GameObject* head = engine->activeScene().FindByPath("Targets/Dummy 7/Head"))
+        if (sky)
+            sniper::AimViewAt(Vec3(0, 60, 100), why);
+        else if (engine::GameObject* head = engine->activeScene().FindByPath("Targets/Dummy 7/Head"))
             sniper::AimViewAt(head->transform().position(), why);
         for (int i = 0; i < 30; ++i)
             engine->Frame(1.0 / 60);
@@ -219,13 +221,14 @@ void BM_RangeFrameWithBulletsInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_RangeFrameWithBulletsInFlight)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 
-/// The scope's readout in the range, zoomed on the farthest dummy's head: a frame's refresh with the
-/// path kept (the range ray and the casts along the kept path), and one that flies the path again
-/// first (the prediction run of the round to its whole reach, 2370 units). The label gives the
+/// The scope's readout in the range, zoomed on the farthest dummy's head (or up into the sky, where
+/// the casts follow the path to the whole reach of 2370 units and meet nothing): a frame's refresh
+/// with the path kept (the range ray and the casts along the kept path), and one that flies the path
+/// again first (the prediction run of the round to its whole reach). "flights" counts the
 /// prediction runs per refresh.
-void ReadoutRefresh(benchmark::State& state, bool flyEveryTime) {
+void ReadoutRefresh(benchmark::State& state, bool flyEveryTime, bool sky) {
     Range& range = TheRange();
-    game::BallisticReadout* readout = range.ScopeWithReadout();
+    game::BallisticReadout* readout = range.ScopeWithReadout(sky);
     if (!readout) {
         state.SkipWithError("no readout in the range");
         return;
@@ -242,11 +245,15 @@ void ReadoutRefresh(benchmark::State& state, bool flyEveryTime) {
     state.SetLabel(readout->holdOnWorld ? "mark on the world" : "no mark");
 }
 void BM_ReadoutRefresh(benchmark::State& state) {
-    ReadoutRefresh(state, false);
+    ReadoutRefresh(state, false, false);
 }
 BENCHMARK(BM_ReadoutRefresh)->Unit(benchmark::kMicrosecond);
+void BM_ReadoutRefreshAtTheSky(benchmark::State& state) {
+    ReadoutRefresh(state, false, true);
+}
+BENCHMARK(BM_ReadoutRefreshAtTheSky)->Unit(benchmark::kMicrosecond);
 void BM_ReadoutRefreshFlyingThePath(benchmark::State& state) {
-    ReadoutRefresh(state, true);
+    ReadoutRefresh(state, true, false);
 }
 BENCHMARK(BM_ReadoutRefreshFlyingThePath)->Unit(benchmark::kMicrosecond);
 

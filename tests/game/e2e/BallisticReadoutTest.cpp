@@ -1,6 +1,7 @@
 // The ballistic readout through the scope, on the training range as shipped: the player turns it on,
 // zooms, rests the crosshair on a dummy's head, reads the range, puts the hold mark on the head (as
 // a player does: turning the view until the mark covers it) and fires the rifle's real bullet.
+#include "BallisticsFixture.h"
 #include "GameAim.h"
 #include "GameServices.h"
 
@@ -12,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/CanvasControls.h"
+#include "game/state/GameOptions.h"
 #include "game/weapon/BallisticReadout.h"
 #include "game/weapon/DamageManager.h"
 #include "game/weapon/FPSController.h"
@@ -213,6 +215,15 @@ TEST(BallisticReadout, ShowsOnlyWhenOnAndZoomedAndSaysWhenNothingIsInReach) {
     EXPECT_TRUE(Find(r, "Canvas/ScopeOverlay/Readout/Panel")->activeSelf());
     EXPECT_TRUE(Find(r, "Canvas/ScopeOverlay/Readout/HoldMark")->activeSelf());
 
+    // Turned off and on again during play (the pause panel's row): it goes and comes back at once.
+    game::GameOptions::Set(game::Option::BallisticReadout, 0);
+    r.Frames(1);
+    EXPECT_FALSE(r.readout->shown);
+    EXPECT_FALSE(Find(r, "Canvas/ScopeOverlay/Readout/Panel")->activeSelf());
+    game::GameOptions::Set(game::Option::BallisticReadout, 1);
+    r.Frames(1);
+    EXPECT_TRUE(r.readout->shown);
+
     // Held still, the path is not flown again frame after frame.
     const int runs = r.readout->predictionRuns;
     r.Frames(30);
@@ -262,4 +273,80 @@ TEST(BallisticReadout, LabelsAndTheWindArrow) {
             EXPECT_NEAR(engine::math::DeltaAngle(degrees, c.degrees), 0.0f, 0.01f);
         }
     }
+}
+
+TEST(BallisticReadout, WhereTheRoundMeetsNothingTheMarkIsTheRealFlightAtTheRange) {
+    // A thin bar at 100 units that the crosshair rests on and the round passes under, and nothing
+    // else in the world: the mark shows where the round crosses the bar's range. The rifle then
+    // fires its real bullet, and the bullet's flight crosses that range where the mark said.
+    game::testing::RecordingStore store;
+    store.SetInt("OptReadout", 1);
+    ballistics::BallisticsFixture f;
+    engine::Screen::SetSize(1280, 720);
+    f.Box("Bar", {0, 2, 100}, {2, 0.04f, 0.04f}, nullptr, "scene");
+
+    engine::GameObject* templ = f.engine.CreateGameObject("Round");
+    templ->SetLayer(2);
+    templ->AddComponent<engine::Rigidbody>()->useGravity = true;
+    templ->AddComponent<game::KR_Bullet>()->WindSpeed = Vec3(4, 0, 0);
+    templ->SetActive(false);
+
+    engine::GameObject* player = f.engine.CreateGameObject("Player");
+    engine::GameObject* eye = f.engine.CreateGameObject("Camera", &player->transform());
+    eye->transform().SetPosition({0, 2, 0});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 5;
+    auto* gun = f.engine.CreateGameObject("Rifle", &player->transform())->AddComponent<game::Gun>();
+    gun->Bullets = templ;
+    gun->NormalCamera = camera;
+    gun->Offset = Vec2(0, 0);
+    auto* holder = player->AddComponent<game::GunHanddle>();
+    holder->FPScamera = camera;
+    holder->Guns.emplace_back(gun);
+    auto* readout = f.engine.CreateGameObject("Readout")->AddComponent<BallisticReadout>();
+    readout->m_Player = player;
+    f.Steps(2);
+    holder->CurrentGun = gun;
+    gun->Active = true;
+    gun->Zooming = true;
+    f.Steps(15); // past the rifle's fire rate since the start
+
+    ASSERT_TRUE(readout->shown);
+    EXPECT_NEAR(readout->range, 99.98f, 0.01f);
+    ASSERT_TRUE(readout->holdFound);
+    EXPECT_FALSE(readout->holdOnWorld);
+    const Vec3 mark = readout->impactPoint;
+    EXPECT_NEAR(mark.z, readout->range, 0.01f);
+    // 100 units at 790 units/s: 0.127 s of gravity and a wind of 4 units/s² to the right.
+    const float t = 100.0f / 790.0f;
+    EXPECT_NEAR(2.0f - mark.y, 0.5f * 9.81f * t * t, 0.005f);
+    EXPECT_NEAR(mark.x, 0.5f * 4.0f * t * t, 0.005f);
+    EXPECT_GT(readout->holdPixels.x, 0.0f);
+    EXPECT_LT(readout->holdPixels.y, -6.0f) << "at 5 degrees the drop is some 6.5 pixels";
+
+    gun->Shoot();
+    ASSERT_GT(gun->timefire, 0.0) << "the rifle did not fire";
+    // The copy of the (inactive) template is inactive too: it flies once switched on.
+    game::KR_Bullet* bullet = nullptr;
+    for (engine::Component* c : f.engine.AllComponents())
+        if (auto* b = dynamic_cast<game::KR_Bullet*>(c); b && &b->gameObject() != templ) bullet = b;
+    ASSERT_TRUE(bullet);
+    bullet->gameObject().SetActive(true);
+    Vec3 last = bullet->transform().position();
+    bool crossed = false;
+    for (int i = 0; i < 20 && !crossed; ++i) {
+        f.Steps(1);
+        const Vec3 now = bullet->transform().position();
+        if (now.z >= mark.z && last.z < mark.z) {
+            const Vec3 at = engine::math::Lerp(last, now, (mark.z - last.z) / (now.z - last.z));
+            // The physics flies the body in 0.02 s steps, the prediction (which also locks a homing
+            // round onto the zone it will reach) in one-unit steps: a centimetre apart at this range.
+            EXPECT_LT(engine::math::Distance(at, mark), 0.02f)
+                << "the bullet crossed at " << at.x << ", " << at.y << "; the mark said " << mark.x << ", "
+                << mark.y;
+            crossed = true;
+        }
+        last = now;
+    }
+    EXPECT_TRUE(crossed);
 }
