@@ -2,7 +2,10 @@
 // restarting the level whenever it ends and firing the player's rifle every couple of seconds, and
 // samples the resident memory and the live object counts at a fixed wall-clock interval.
 //
-//   soak [--seconds S] [--interval S] [--scene NAME] [--csv FILE]
+//   soak [--seconds S] [--interval S] [--scene NAME] [--mission N] [--csv FILE]
+//
+// --mission picks the mission (1-20) the missions scene plays, each restart included: mission 20 has
+// the largest crowd.
 //
 // It passes (exit 0) when, after the first minute (the warm-up: caches, pools, the first copies of
 // every template), the resident memory never grows more than 5 % over its value at that minute and
@@ -13,7 +16,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppPaths.h"
+#include "engine/platform/KeyValueStore.h"
 #include "game/level/CanvasControls.h"
+#include "game/state/SavedKeys.h"
 
 #include <unistd.h>
 
@@ -53,6 +58,7 @@ bool Number(const char* text, double& out) {
 int main(int argc, char** argv) {
     double seconds = 120, interval = 10, warmUp = 60;
     std::string scene = "ENDLESS", csvPath;
+    double mission = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -62,10 +68,13 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--scene" && hasValue) {
             scene = argv[++i];
+        } else if (a == "--mission" && hasValue && Number(argv[i + 1], mission) && mission <= 20 &&
+                   mission == double(int(mission))) {
+            ++i;
         } else if (a == "--csv" && hasValue) {
             csvPath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: soak [--seconds S] [--interval S] [--scene NAME] [--csv FILE]\n");
+            std::fprintf(stderr, "usage: soak [--seconds S] [--interval S] [--scene NAME] [--mission 1-20] [--csv FILE]\n");
             return 2;
         }
     }
@@ -96,6 +105,11 @@ int main(int argc, char** argv) {
     engine::AppPaths::SetDataFolder(pattern);
     std::unique_ptr<engine::KeyValueStore> store = engine::GameStore::OpenAndInstall(error);
     if (!store) std::fprintf(stderr, "soak: playing without a store (%s)\n", error.c_str());
+    // The missions scene plays the saved mission; a won one moves it on, so each load sets it again.
+    auto chooseMission = [&] {
+        if (mission > 0) engine::PlayerPrefs::SetInt(game::SavedKeys::CurrentLevel, int(mission) - 1);
+    };
+    chooseMission();
     if (!engine->LoadSceneNow(index)) {
         std::fprintf(stderr, "soak: the scene %s did not load\n", scene.c_str());
         return 1;
@@ -142,6 +156,7 @@ int main(int argc, char** argv) {
             stoppedFrames = engine::Time::timeScale() == 0.0f ? stoppedFrames + 1 : 0;
             if (stoppedFrames > 30) {
                 engine::Time::SetTimeScale(1.0f);
+                chooseMission();
                 engine->LoadScene(index);
                 restarts++;
                 stoppedFrames = 0;
