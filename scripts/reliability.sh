@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow on),
-# LeakSanitizer with the committed suppressions (tests/lsan-suppressions.txt, Mesa's libraries only).
+# LeakSanitizer on with no suppressions: the GL contexts keep the driver's libraries loaded to the end
+# (engine/render/DriverLibraries.h), so what Mesa keeps for the whole process stays reachable.
 # CI (.ci/run) runs it after the debug suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
