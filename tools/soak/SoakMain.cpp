@@ -1,5 +1,6 @@
 // The soak: plays a scene headless for a stretch of wall-clock time, as fast as the machine allows,
-// restarting the level whenever it ends and firing the player's rifle every couple of seconds, and
+// closing a mission's statement as a player does, restarting the level whenever it ends and firing
+// the player's rifle every couple of seconds, and
 // samples the resident memory and the live object counts at a fixed wall-clock interval.
 //
 //   soak [--seconds S] [--interval S] [--scene NAME] [--mission N] [--csv FILE]
@@ -16,7 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppPaths.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "game/level/CanvasControls.h"
 #include "game/state/SavedKeys.h"
 
@@ -46,6 +49,20 @@ struct Sample {
     size_t objects, invokes, routines;
     long long frames, restarts;
 };
+
+// A mission waits behind its statement until the player closes it with its button.
+void CloseStatement() {
+    game::CanvasControls* hud = game::CanvasControls::m_instance.Get();
+    const size_t index = game::CanvasControls::kStatementPanel;
+    if (!hud || index >= hud->m_Panels.size()) return;
+    engine::GameObject* panel = hud->m_Panels[index].Get();
+    if (!panel || !panel->activeInHierarchy()) return;
+    for (engine::Button* b : panel->GetComponentsInChildren<engine::Button>())
+        if (b->gameObject().name() == "Close") {
+            b->Press();
+            return;
+        }
+}
 
 bool Number(const char* text, double& out) {
     char* end = nullptr;
@@ -146,6 +163,7 @@ int main(int argc, char** argv) {
             if (now >= seconds) break;
             nextSample += interval;
         }
+        CloseStatement();
         for (int i = 0; i < 60; ++i) {
             engine->Frame(1.0 / 60);
             frames++;
