@@ -7,11 +7,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "game/level/CanvasControls.h"
 #include "game/level/Levels.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/state/GameOptions.h"
 #include "game/state/SavedState.h"
 
 namespace sniper {
@@ -29,6 +31,19 @@ void HandleEscape() {
     game::CanvasControls* canvas = game::CanvasControls::m_instance.Get();
     if (!canvas || !canvas->isActiveAndEnabled()) return;
     if (canvas->m_currentPanel == 0 || canvas->m_currentPanel == 1) canvas->PauseFuntion();
+}
+
+/// The frame rate the player's frame cap asks for; 0 for none.
+int CappedFps() {
+    switch (game::GameOptions::As<game::FrameCap>(game::Option::FrameCap)) {
+    case game::FrameCap::Fps60:
+        return 60;
+    case game::FrameCap::Fps30:
+        return 30;
+    case game::FrameCap::Unlimited:
+        break;
+    }
+    return 0;
 }
 
 } // namespace
@@ -50,12 +65,20 @@ int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int start
     // (sensitivity, layout, volume) until the player has saved a name: write them as it would.
     if (startScene != game::kMenuScene) game::SavedState::WriteFirstRunDefaults();
     if (!engine.LoadSceneNow(startScene)) return 1;
+    engine::FramePacer pacer;
+    pacer.SetTargetFps(CappedFps());
+    uint32_t optionsSeen = game::GameOptions::Revision();
     while (window.PumpEvents() && !engine::Application::quitRequested()) {
         const double dt = window.FrameSeconds();
         overlay.RecordFrame(dt);
         HandleEscape();
         engine.Frame(dt);
         window.Present();
+        if (optionsSeen != game::GameOptions::Revision()) {
+            optionsSeen = game::GameOptions::Revision();
+            pacer.SetTargetFps(CappedFps());
+        }
+        pacer.Pace(engine::FramePacer::SystemClock());
     }
     engine::Log::Info("window closed");
     return 0;

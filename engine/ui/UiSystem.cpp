@@ -7,6 +7,7 @@
 #include "engine/ui/TextMarkup.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -47,7 +48,12 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::LateFrame() {
     UiDrawContext ctx(m_drawList);
+    ctx.textScale = m_textScale;
     Layout(&ctx);
+}
+
+void UiSystem::SetTextScale(float scale) {
+    m_textScale = std::isnan(scale) ? 1.0f : std::clamp(scale, 0.5f, 3.0f);
 }
 
 void UiSystem::UpdateLayout() {

@@ -43,6 +43,11 @@ public:
     void OverlayBox(const UiRect& rect, const Color& color);
     void OverlayPicture(const UiRect& rect, std::string_view picture, const Color& tint = {});
 
+    /// The player's text size: every label and text field draws its font size times `scale`
+    /// (clamped to 0.5..3), shrinking back toward its own size where it would overflow its box.
+    void SetTextScale(float scale);
+    float textScale() const { return m_textScale; }
+
     /// Recomputes every rectangle now (scripts and tests that read rects outside the frame).
     void UpdateLayout();
     /// The finger went down on something that takes pointers (Touch::overUi).
@@ -100,6 +105,7 @@ private:
     Handle<InputField> m_focused;
     UiDrawList m_drawList;
     UiDrawList m_overlay;
+    float m_textScale = 1;
 };
 
 } // namespace engine

@@ -10,6 +10,18 @@ LM_PATH = "LevelManager"
 
 SCOPE_PICTURES = [f"scope_overlay_{i}" for i in range(8)]
 
+# The captions of the sounds that tell the player something, by clip name (the player's own rifle,
+# footsteps and the town's hum go without).
+CAPTIONS = [
+    ("Panic", "[Screaming]"),
+    ("CarEngine", "[Car engine]"),
+    ("Explosion", "[Explosion]"),
+    ("HeadHit", "[Bullet hit]"),
+    ("BodyHit0", "[Bullet hit]"),
+    ("BodyHit1", "[Bullet hit]"),
+    ("BodyHit2", "[Bullet hit]"),
+]
+
 
 def cc(method, argument=None):
     return listener(CANVAS, CC, method, argument)
@@ -151,6 +163,16 @@ def _countdown(panels):
     return p, minutes, seconds
 
 
+def _subtitles(root):
+    """The captions line at the bottom of the screen, over the view and clear of the controls."""
+    holder = node(root, "Subtitles", amin=(0.5, 0), pos=(0, 92), size=(720, 104))
+    box = image(holder, "Box", "", [0, 0, 0, 0.6], active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))
+    label = text(box, "Text", "", font=28, color=WHITE, amin=(0, 0), amax=(1, 1), size=(-24, -12))
+    holder.comp("Subtitles", Box=box.path, Label=label.path, Clips=[c for c, _ in CAPTIONS],
+                Captions=[t for _, t in CAPTIONS], MinGain=0.03)
+    return holder
+
+
 def build_hud(player_path):
     """The Canvas root with CanvasControls wired; returns (canvas, marker holder path)."""
     root = canvas(CANVAS)
@@ -164,6 +186,7 @@ def build_hud(player_path):
     statement, statement_text = _statement(panels)
     countdown, minutes, seconds = _countdown(panels)
     markers = stretch(root, "Markers")
+    _subtitles(root)
     fade = image(root, "Fade", "", [0, 0, 0, 1], active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))
 
     rows = pause.find("Frame").find("Settings")
@@ -190,6 +213,7 @@ def build_hud(player_path):
               m_GyroControl=rows.find("GyroRow").find("Gyro").path,
               m_GestureControl=rows.find("GestureRow").find("Gesture").path,
               m_nextCompletepanel=nxt.path)
+    root.comp("AppliedOptions")
     return root, markers.path
 
 
