@@ -4,7 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/state/GameOptions.h"
 
 #include <algorithm>
@@ -19,6 +21,8 @@ ENGINE_DEFINE_COMPONENT(Subtitles, engine::Component) {
     b.Field("ShowSeconds", &Subtitles::ShowSeconds, "real seconds a caption stays up");
     b.Field("MinGain", &Subtitles::MinGain, "quieter sounds get no caption, 0..1");
     b.Field("MaxLines", &Subtitles::MaxLines, "captions shown at once");
+    b.Field("LineHeight", &Subtitles::LineHeight, "canvas units per caption, at Normal text");
+    b.Field("Padding", &Subtitles::Padding, "canvas units above and below the captions");
     b.Method("Show", &Subtitles::Show);
 }
 
@@ -29,8 +33,17 @@ const std::string* Subtitles::CaptionFor(const std::string& clip) const {
     return nullptr;
 }
 
+bool Subtitles::On() {
+    if (!m_optionRead || m_optionsRevision != GameOptions::Revision()) {
+        m_optionRead = true;
+        m_optionsRevision = GameOptions::Revision();
+        m_on = GameOptions::On(Option::Subtitles);
+    }
+    return m_on;
+}
+
 void Subtitles::Show(std::string caption) {
-    if (caption.empty() || !GameOptions::On(Option::Subtitles)) return;
+    if (caption.empty() || !On()) return;
     const double until = engine::Time::unscaledTime() + std::max(0.0f, ShowSeconds);
     auto same = std::find_if(m_lines.begin(), m_lines.end(), [&](const Line& l) { return l.text == caption; });
     if (same != m_lines.end()) {
@@ -57,6 +70,7 @@ void Subtitles::Start() {
             engine::Log::Warning("subtitles: " + std::to_string(Clips.size()) + " clips but " +
                                  std::to_string(Captions.size()) + " captions; the extra entries are ignored");
     }
+    m_optionRead = false; // the scene's saved options, whatever was read before
     // Sounds from before the scene's screen was up are not captioned.
     if (auto* audio = engine::Engine::Current().GetSystem<engine::AudioSystem>())
         m_seen = audio->lastStartedSerial();
@@ -75,7 +89,7 @@ void Subtitles::FollowSounds(bool on) {
 }
 
 void Subtitles::LateUpdate() {
-    const bool on = GameOptions::On(Option::Subtitles);
+    const bool on = On();
     const size_t before = m_lines.size();
     if (!on) m_lines.clear();
     FollowSounds(on);
@@ -96,6 +110,11 @@ void Subtitles::Refresh() {
     if (engine::GameObject* box = Box.Get()) {
         const bool show = !m_lines.empty();
         if (box->activeSelf() != show) box->SetActive(show);
+        if (auto* rt = box->GetComponent<engine::RectTransform>(); rt && show) {
+            const auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
+            const float textScale = ui ? ui->textScale() : 1.0f;
+            rt->m_sizeDelta.y = 2 * Padding + float(m_lines.size()) * LineHeight * textScale;
+        }
     }
 }
 

@@ -16,7 +16,8 @@ namespace game {
 /// player's "Subtitles" option is on. It follows every sound the audio service starts: a clip with
 /// a caption in the table, heard loudly enough where the player is, puts its caption up (or keeps
 /// it up longer when it is already showing). With the option off it shows nothing, and sounds
-/// started then are never shown later.
+/// started then are never shown later. The box (anchored at its bottom) is as tall as its captions
+/// need at the player's text size.
 class Subtitles : public engine::Component {
     ENGINE_COMPONENT(Subtitles)
 public:
@@ -27,6 +28,8 @@ public:
     float ShowSeconds = 3.0f;                ///< real seconds a caption stays up after its sound starts
     float MinGain = 0.02f;                   ///< quieter sounds (far away) get no caption
     int MaxLines = 2;                        ///< captions shown at once; the oldest gives way
+    float LineHeight = 32;                   ///< canvas units the box grows by per caption (at Normal text)
+    float Padding = 16;                      ///< canvas units of box above and below the captions
 
     /// The caption of `clip`, or null when it has none.
     const std::string* CaptionFor(const std::string& clip) const;
@@ -47,6 +50,12 @@ private:
     std::vector<Line> m_lines;
     uint64_t m_seen = 0; ///< the serial of the last started sound looked at
     bool m_tableChecked = false;
+    bool m_on = false;              ///< the option, as read at m_optionsRevision
+    uint32_t m_optionsRevision = 0; ///< GameOptions::Revision() when the option was read
+    bool m_optionRead = false;
+
+    /// The option, read again only when the options change.
+    bool On();
 
     void FollowSounds(bool on);
     void Refresh();

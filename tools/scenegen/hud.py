@@ -167,11 +167,14 @@ def _countdown(panels):
 
 def _subtitles(root):
     """The captions line at the bottom of the screen, over the view and clear of the controls."""
-    holder = node(root, "Subtitles", amin=(0.5, 0), pos=(0, 92), size=(720, 104))
-    box = image(holder, "Box", "", [0, 0, 0, 0.6], active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))
+    # The box grows up from its bottom edge by a line per caption; the holder is room for two at
+    # the largest text.
+    holder = node(root, "Subtitles", amin=(0.5, 0), pos=(0, 76), size=(500, 120))
+    box = image(holder, "Box", "", [0, 0, 0, 0.6], active=False, amin=(0, 0), amax=(1, 0), pivot=(0.5, 0),
+                size=(0, 64))
     label = text(box, "Text", "", font=28, color=WHITE, amin=(0, 0), amax=(1, 1), size=(-24, -12))
     holder.comp("Subtitles", Box=box.path, Label=label.path, Clips=[c for c, _ in CAPTIONS],
-                Captions=[t for _, t in CAPTIONS], MinGain=0.03)
+                Captions=[t for _, t in CAPTIONS], MinGain=0.03, LineHeight=32, Padding=16)
     return holder
 
 

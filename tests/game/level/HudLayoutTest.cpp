@@ -123,6 +123,10 @@ TEST(HudLayout, NoControlsOverlapOnEitherScreen) {
     const std::vector<Screen> screens = {
         {"HUD, right hand", "Kestrova 1", mission + R"(, "Controls": 1)", countdown},
         {"HUD, left hand", "Kestrova 1", mission + R"(, "Controls": 0)", countdown},
+        // Two captions up at the largest text: the subtitle box at its tallest.
+        {"HUD, largest text, subtitles", "Kestrova 1", mission + R"(, "Controls": 1, "OptTextSize": 2, "OptSubtitles": 1)",
+         countdown + R"(, {"at": 6, "call": "Subtitles.Show", "args": ["[Car engine]"]},
+                         {"at": 6, "call": "Subtitles.Show", "args": ["[Screaming]"]})"},
         {"HUD, endless", "ENDLESS", R"("Controls": 1)", R"({"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}})"},
         {"statement", "Kestrova 1", mission, R"({"at": 1.9, "read": "LevelManager.totalKilled"})"},
         {"pause", "Kestrova 1", mission, countdown + R"(, {"at": 2, "call": "CanvasControls.PauseFuntion"})"},

@@ -42,6 +42,9 @@ std::vector<Drawn> PlayAndMeasure(const std::string& scene, const std::string& p
     EXPECT_TRUE(engine::ParseJson(json, doc, error)) << error;
     EXPECT_TRUE(runner.Parse(doc, error)) << error;
     EXPECT_EQ(runner.Run(result, error), 0) << error;
+    if (const engine::Value* errors = result.AsRecord().Find("errors")) {
+        EXPECT_EQ(engine::WriteJson(*errors, -1), "[]") << "every step ran";
+    }
     std::vector<Drawn> out;
     std::vector<engine::GlyphQuad> glyphs;
     for (const engine::UiDrawCommand& c : engine->GetSystem<engine::UiSystem>()->DrawList().commands) {
@@ -79,7 +82,8 @@ TEST(TextSize, LabelsGrowAndStillFitTheirBoxes) {
     fonts[1].Load(kBoldFont);
     const std::string mission = R"("CurrentLevel": 4, "LevelCompleted": 9, "Controls": 1)";
     const std::string close = R"({"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}})";
-    const std::string menu = R"("PlayerName": "Viktor", "PrivacyAccepted": 1, "LevelCompleted": 3, "TotalCash": 12450)";
+    const std::string menu =
+        R"("FirstTime": 1, "PlayerName": "Viktor", "PrivacyAccepted": 1, "Training": 1, "LevelCompleted": 3, "TotalCash": 12450)";
     const std::vector<Screen> screens = {
         {"HUD", "Kestrova 1", mission, close},
         {"statement", "Kestrova 1", mission, ""},
@@ -92,6 +96,10 @@ TEST(TextSize, LabelsGrowAndStillFitTheirBoxes) {
         {"menu settings", "Menu", menu,
          R"({"at": 0.5, "press": "Button", "on": {"path": "MenuCanvas/Panels/HomePanel/Modes/Play"}},
             {"at": 1.0, "press": "Button", "on": {"path": "MenuCanvas/Panels/MissionPanel/Settings"}})"},
+        {"menu options", "Menu", menu,
+         R"({"at": 0.5, "press": "Button", "on": {"path": "MenuCanvas/Panels/HomePanel/Modes/Play"}},
+            {"at": 0.9, "press": "Button", "on": {"path": "MenuCanvas/Panels/MissionPanel/Settings"}},
+            {"at": 1.3, "press": "Button", "on": {"path": "MenuCanvas/Panels/SettingsPanel/Frame/Options"}})"},
     };
     for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
         for (const Screen& s : screens) {
