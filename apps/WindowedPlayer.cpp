@@ -68,6 +68,8 @@ int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int start
     engine::FramePacer pacer;
     pacer.SetTargetFps(CappedFps());
     uint32_t optionsSeen = game::GameOptions::Revision();
+    const double playStart = engine::FramePacer::SystemClock().Now();
+    long frames = 0;
     while (window.PumpEvents() && !engine::Application::quitRequested()) {
         const double dt = window.FrameSeconds();
         overlay.RecordFrame(dt);
@@ -79,8 +81,11 @@ int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int start
             pacer.SetTargetFps(CappedFps());
         }
         pacer.Pace(engine::FramePacer::SystemClock());
+        ++frames;
     }
-    engine::Log::Info("window closed");
+    const double played = engine::FramePacer::SystemClock().Now() - playStart;
+    engine::Log::Info(engine::Str("window closed after ", frames, " frames in ", played, " s (",
+                                  played > 0 ? double(frames) / played : 0.0, " fps)"));
     return 0;
 }
 
