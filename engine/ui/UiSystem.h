@@ -42,6 +42,10 @@ public:
                       TextAnchor align = TextAnchor::UpperLeft);
     void OverlayBox(const UiRect& rect, const Color& color);
     void OverlayPicture(const UiRect& rect, std::string_view picture, const Color& tint = {});
+    /// What an overlay drew over `rect` this frame takes the fingers that go down there next frame
+    /// (the frame the player saw): they reach no widget and count as over the UI. An overlay that
+    /// draws a screen of its own (an advert, a services screen) calls it each frame it draws one.
+    void OverlayBlock(const UiRect& rect);
 
     /// The player's text size: every label and text field draws its font size times `scale`
     /// (clamped to 0.5..3), shrinking back toward its own size where it would overflow its box.
@@ -106,6 +110,8 @@ private:
     UiDrawList m_drawList;
     UiDrawList m_overlay;
     float m_textScale = 1;
+    std::vector<UiRect> m_blocks;     ///< the overlay's blocks drawn last frame: routing honours these
+    std::vector<UiRect> m_nextBlocks; ///< the blocks issued this frame
 };
 
 } // namespace engine

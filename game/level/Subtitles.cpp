@@ -23,6 +23,8 @@ ENGINE_DEFINE_COMPONENT(Subtitles, engine::Component) {
     b.Field("MaxLines", &Subtitles::MaxLines, "captions shown at once");
     b.Field("LineHeight", &Subtitles::LineHeight, "canvas units per caption, at Normal text");
     b.Field("Padding", &Subtitles::Padding, "canvas units above and below the captions");
+    b.Field("Avoid", &Subtitles::Avoid, "while this shows, the box sits higher");
+    b.Field("AvoidRaise", &Subtitles::AvoidRaise, "canvas units the box moves up");
     b.Method("Show", &Subtitles::Show);
 }
 
@@ -96,6 +98,11 @@ void Subtitles::LateUpdate() {
     const double now = engine::Time::unscaledTime();
     std::erase_if(m_lines, [now](const Line& l) { return l.until <= now; });
     if (m_lines.size() != before || !on) Refresh();
+    if (engine::GameObject* box = Box.Get(); box && box->activeSelf())
+        if (auto* rt = box->GetComponent<engine::RectTransform>()) {
+            const bool raised = Avoid && Avoid->activeInHierarchy();
+            rt->m_anchoredPosition.y = raised ? AvoidRaise : 0.0f;
+        }
 }
 
 void Subtitles::Refresh() {

@@ -17,7 +17,7 @@ namespace game {
 /// a caption in the table, heard loudly enough where the player is, puts its caption up (or keeps
 /// it up longer when it is already showing). With the option off it shows nothing, and sounds
 /// started then are never shown later. The box (anchored at its bottom) is as tall as its captions
-/// need at the player's text size.
+/// need at the player's text size, and it moves up out of the way of `Avoid` while that shows.
 class Subtitles : public engine::Component {
     ENGINE_COMPONENT(Subtitles)
 public:
@@ -30,6 +30,8 @@ public:
     int MaxLines = 2;                        ///< captions shown at once; the oldest gives way
     float LineHeight = 32;                   ///< canvas units the box grows by per caption (at Normal text)
     float Padding = 16;                      ///< canvas units of box above and below the captions
+    engine::Handle<engine::GameObject> Avoid; ///< while this is up (the scope's readout), the box...
+    float AvoidRaise = 0;                    ///< ...sits this many canvas units higher
 
     /// The caption of `clip`, or null when it has none.
     const std::string* CaptionFor(const std::string& clip) const;

@@ -8,6 +8,10 @@ from ui import (ACCENT, BLACK, DIM, PANEL, WHITE, button, canvas, image, listene
 CANVAS = "Canvas"
 CC = "CanvasControls"
 LM_PATH = "LevelManager"
+# The replay of the last kill (KillReplay, a root object of each play scene) and the complete
+# panel's button that plays it.
+REPLAY_PATH = "KillReplay"
+REPLAY_BUTTON_PATH = f"{CANVAS}/Panels/Complete/Frame/Replay"
 
 SCOPE_PICTURES = [f"scope_overlay_{i}" for i in range(8)]
 
@@ -128,7 +132,7 @@ def _complete(panels):
     rows = (("Time", "Time", "icon_clock", 4), ("HeadShots", "Head shots", "icon_kill", 0),
             ("Score", "Score", "icon_kill", 1), ("Cash", "Cash", "icon_cash", 2), ("Jems", "Gems", "icon_gem", 3))
     for name, caption, icon, line in rows:
-        row = node(frame, name + "Row", amin=(0.5, 0.5), pos=(0, 166 - line * 66), size=(600, 60))
+        row = node(frame, name + "Row", amin=(0.5, 0.5), pos=(0, 172 - line * 62), size=(600, 60))
         text(row, "Caption", caption, font=28, color=DIM, align="MiddleLeft", amin=(0, 0.5), pos=(150, 0),
              size=(260, 50))
         v = text(row, "Value", "0", font=30, bold=True, align="MiddleRight", amin=(1, 0.5), pos=(-150, 0),
@@ -140,6 +144,10 @@ def _complete(panels):
     button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(0, 0), size=(200, 70))
     nxt = button(bar, "Next", "Next", [cc("NextFuntion")], color=ACCENT, amin=(0.5, 0.5), pos=(230, 0),
                  size=(200, 70))
+    # Between the results and the bar; shown only once a kill has been recorded.
+    replay = button(frame, "Replay", "Replay the kill", [listener(REPLAY_PATH, "KillReplay", "Play")],
+                    active=False, amin=(0.5, 0.5), pos=(0, -148), size=(300, 56))
+    assert replay.path == REPLAY_BUTTON_PATH
     return p, values, nxt
 
 
@@ -165,16 +173,43 @@ def _countdown(panels):
     return p, minutes, seconds
 
 
-def _subtitles(root):
+def _readout(scope, player_path):
+    """The ballistic readout through the scope (the player's option): range and wind boxes below the
+    crosshair, clear of both hands' controls, and the hold-over marks the readout moves."""
+    r = stretch(scope, "Readout")
+    hold = image(r, "HoldMark", "readout_hold", ACCENT, active=False, size=(30, 30))
+    drop = image(r, "DropMark", "", ACCENT, active=False, size=(24, 3))
+    drift = image(r, "DriftMark", "", ACCENT, active=False, size=(3, 24))
+    # Low in the lens, under the zoom slider's caption on either hand and between the fire buttons.
+    panel = node(r, "Panel", active=False, amin=(0.5, 0), pos=(0, 100), size=(410, 64))
+    boxes = {}
+    for name, caption, ax, x in (("Range", "RANGE", 0, 90), ("Wind", "WIND", 1, -90)):
+        box = image(panel, name, "", [0, 0, 0, 0.5], amin=(ax, 0.5), pos=(x, 0), size=(180, 64))
+        text(box, "Caption", caption, font=16, color=DIM, bold=True, amin=(0.5, 1), pos=(0, -13), size=(160, 22))
+        boxes[name] = box
+    range_text = text(boxes["Range"], "Value", "---", font=28, bold=True, amin=(0.5, 0), pos=(0, 22),
+                      size=(160, 36))
+    arrow = image(boxes["Wind"], "Arrow", "readout_wind_arrow", WHITE, amin=(0, 0), pos=(22, 22), size=(28, 28))
+    wind_text = text(boxes["Wind"], "Value", "", font=24, bold=True, align="MiddleLeft", amin=(0, 0),
+                     pos=(102, 22), size=(124, 36))
+    r.comp("BallisticReadout", m_Player=player_path, Panel=panel.path, RangeText=range_text.path,
+           WindText=wind_text.path, WindArrow=arrow.path, HoldMark=hold.path, DropMark=drop.path,
+           DriftMark=drift.path)
+    return r
+
+
+def _subtitles(root, readout_panel):
     """The captions line at the bottom of the screen, over the view and clear of the controls."""
     # The box grows up from its bottom edge by a line per caption; the holder is room for two at
-    # the largest text.
+    # the largest text. While the scope's readout shows, the box moves up above its panel (and
+    # still ends left of the right hand's zoom caption, and right of the left hand's).
     holder = node(root, "Subtitles", amin=(0.5, 0), pos=(0, 76), size=(500, 120))
     box = image(holder, "Box", "", [0, 0, 0, 0.6], active=False, amin=(0, 0), amax=(1, 0), pivot=(0.5, 0),
                 size=(0, 64))
     label = text(box, "Text", "", font=28, color=WHITE, amin=(0, 0), amax=(1, 1), size=(-24, -12))
     holder.comp("Subtitles", Box=box.path, Label=label.path, Clips=[c for c, _ in CAPTIONS],
-                Captions=[t for _, t in CAPTIONS], MinGain=0.03, LineHeight=32, Padding=16)
+                Captions=[t for _, t in CAPTIONS], MinGain=0.03, LineHeight=32, Padding=16,
+                Avoid=readout_panel, AvoidRaise=124)
     return holder
 
 
@@ -183,6 +218,7 @@ def build_hud(player_path):
     root = canvas(CANVAS)
     scope = image(root, "ScopeOverlay", SCOPE_PICTURES[0], WHITE, active=False, amin=(0, 0), amax=(1, 1),
                   size=(0, 0))
+    readout = _readout(scope, player_path)
     # The target markers follow their people over the view, under the panels: a paused game or a
     # result panel covers them like the rest of the world.
     markers = stretch(root, "Markers")
@@ -193,7 +229,7 @@ def build_hud(player_path):
     complete, values, nxt = _complete(panels)
     statement, statement_text = _statement(panels)
     countdown, minutes, seconds = _countdown(panels)
-    _subtitles(root)
+    _subtitles(root, readout.find("Panel").path)
     fade = image(root, "Fade", "", [0, 0, 0, 1], active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))
 
     rows = pause.find("Frame").find("Settings")
