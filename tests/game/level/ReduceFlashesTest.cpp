@@ -1,7 +1,9 @@
-// "Reduce flashes": the rifle's muzzle flash as the game ships it never shows, and an explosion's
-// fireball and light come up softer; with the option off both are as they always were.
+// "Reduce flashes": the rifle's muzzle flash as the game ships it never shows, an explosion's
+// fireball and light and an armed target's muzzle light come up softer; with the option off all are
+// as they always were. (The game has no white flash on a hit: hits throw dust or blood.)
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonValue.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEffect.h"
@@ -101,4 +103,51 @@ TEST(ReduceFlashes, AnExplosionComesUpSofterWhenOn) {
     EXPECT_FLOAT_EQ(seen[1].light, 1);
     EXPECT_EQ(seen[1].particles, 20u);
     EXPECT_LT(seen[1].brightest, 0.5f * seen[0].brightest);
+}
+
+namespace {
+
+/// The first object called `name` in a scene document, or null.
+const engine::Value* FindObject(const engine::Value& v, const std::string& name) {
+    if (v.GetKind() == engine::Value::Kind::Record) {
+        const engine::Value::Record& r = v.AsRecord();
+        if (const engine::Value* n = r.Find("name"); n && n->GetKind() == engine::Value::Kind::Text && n->AsText() == name)
+            return &v;
+        for (const engine::Value& child : r.values)
+            if (const engine::Value* found = FindObject(child, name)) return found;
+    } else if (v.GetKind() == engine::Value::Kind::List) {
+        for (const engine::Value& child : v.AsList())
+            if (const engine::Value* found = FindObject(child, name)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ReduceFlashes, AnArmedTargetsMuzzleLightFollowsTheOptionEachTimeItFires) {
+    // The armed target's muzzle light as the missions ship it, switched on for each spell of fire;
+    // the player changes the option on the pause panel between spells.
+    engine::Value missions;
+    std::string error;
+    ASSERT_TRUE(engine::ReadJsonFile(SNIPER_SOURCE_DIR "/assets/scenes/missions.json", missions, error)) << error;
+    const engine::Value* shipped = FindObject(missions, "GunFlash");
+    ASSERT_NE(shipped, nullptr) << "the missions have an armed target";
+    engine::Value doc(engine::Value::Record{{"objects"}, {engine::Value::List{*shipped}}});
+
+    Stage s(false);
+    engine::Scene& scene = s.engine.activeScene();
+    ASSERT_TRUE(s.loader.BuildScene(doc, "missions.json", scene, error)) << error;
+    engine::GameObject* flash = scene.FindByPath("GunFlash");
+    ASSERT_NE(flash, nullptr);
+    ASSERT_FALSE(flash->activeSelf());
+    const struct {
+        bool reduce;
+        float light;
+    } spells[] = {{false, 3.0f}, {true, 0.75f}, {true, 0.75f}, {false, 3.0f}, {true, 0.75f}};
+    for (const auto& spell : spells) {
+        game::GameOptions::Set(game::Option::ReduceFlashes, spell.reduce ? 1 : 0);
+        flash->SetActive(true);
+        EXPECT_FLOAT_EQ(Look(*flash).light, spell.light) << (spell.reduce ? "reduced" : "classic");
+        flash->SetActive(false);
+    }
 }
