@@ -1,7 +1,8 @@
-// The accessibility options as a player sees them, drawn headless in the shipped scenes: the HUD
-// and the menu at the largest text size, a subtitle at the bottom of the screen, and the target
-// marker in each palette. With SNIPER_SCREENSHOT_DIR set the pictures are also written there
-// (docs/screenshots holds the committed ones; tools/shots/pngstrip.py makes the palettes' strip).
+// The accessibility options as a player sees them, drawn headless in the shipped scenes: the HUD,
+// the menu's and the pause panel's options at the largest text size, a subtitle at the bottom of
+// the screen, and the target marker in each palette. With SNIPER_SCREENSHOT_DIR set the pictures
+// are also written there (docs/screenshots holds the committed ones; tools/shots/pngstrip.py makes
+// the palettes' strip).
 #include "GameServices.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "game/level/MarkerPalettes.h"
 #include "game/level/Subtitles.h"
 #include "game/level/TargetMarker.h"
+#include "game/weapon/BallisticReadout.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,14 @@ TEST_P(AccessibilityRender, TheHudAndTheMenuAtTheLargestText) {
     auto* options = m_engine->Find("MenuCanvas/Panels/SettingsPanel/Options");
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(options->activeInHierarchy());
+    // The same page on the pause panel, during play.
+    ASSERT_TRUE(Play("Kestrova 1", kMission + R"(, "OptTextSize": 2)", kClose + R"(,
+        {"at": 2.0, "call": "CanvasControls.PauseFuntion"},
+        {"at": 2.3, "press": "Button", "on": {"path": "Canvas/Panels/Pause/Frame/Buttons/Options"}})",
+                     2.6, "pause-options-largest-text"));
+    auto* pauseOptions = m_engine->Find("Canvas/Panels/Pause/Options");
+    ASSERT_NE(pauseOptions, nullptr);
+    EXPECT_TRUE(pauseOptions->activeInHierarchy());
 }
 
 TEST_P(AccessibilityRender, ASubtitleAtTheBottomOfTheScreen) {
@@ -126,13 +136,29 @@ TEST_P(AccessibilityRender, ASubtitleAtTheBottomOfTheScreen) {
     if (!Play("Kestrova 1", kMission + R"(, "OptSubtitles": 1, "OptTextSize": 1)",
               kClose + R"(, {"at": 2.0, "call": "LevelManager.TargetEliminated"})", 3.2, "subtitles"))
         GTEST_SKIP() << "no headless GL on this machine";
-    auto* subtitles = m_engine->FindObjectOfType<game::Subtitles>();
+    game::Subtitles* subtitles = m_engine->FindObjectOfType<game::Subtitles>();
     ASSERT_NE(subtitles, nullptr);
     EXPECT_EQ(subtitles->Showing(), std::vector<std::string>{"[Screaming]"});
     ASSERT_TRUE(subtitles->Box && subtitles->Box->activeInHierarchy());
     const engine::UiRect box = subtitles->Label->screenRect();
     EXPECT_LT(box.y + box.h, GetParam().h * 0.4f) << "low on the screen, under the view's centre";
     EXPECT_GT(m_picture.Count(box, Whiteish), 100) << "the caption's letters are drawn";
+
+    // Through the scope with the readout on, the caption sits above the readout's boxes.
+    ASSERT_TRUE(Play("Kestrova 1", kMission + R"(, "OptSubtitles": 1, "OptTextSize": 1, "OptReadout": 1)",
+                     kClose + R"(, {"at": 1.8, "slide": "CanvasControls.m_ZoomSlider", "value": 20},
+                                   {"at": 2.0, "call": "LevelManager.TargetEliminated"})",
+                     3.2, "subtitles-readout"));
+    subtitles = m_engine->FindObjectOfType<game::Subtitles>();
+    auto* readout = m_engine->FindObjectOfType<game::BallisticReadout>();
+    ASSERT_TRUE(subtitles && readout && readout->Panel && readout->Panel->activeInHierarchy());
+    ASSERT_TRUE(subtitles->Box && subtitles->Box->activeInHierarchy());
+    const engine::UiRect caption = subtitles->Box->GetComponent<engine::Image>()->screenRect();
+    for (const engine::Image* part : readout->Panel->GetComponentsInChildren<engine::Image>()) {
+        const engine::UiRect r = part->screenRect();
+        EXPECT_GE(caption.y, r.y + r.h) << "the caption clears the readout's " << part->gameObject().name();
+    }
+    EXPECT_GT(m_picture.Count(subtitles->Label->screenRect(), Whiteish), 100) << "the caption's letters are drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AccessibilityRender,
