@@ -10,6 +10,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "game/level/AppliedOptions.h"
 #include "game/level/CanvasControls.h"
 #include "game/level/Levels.h"
 #include "game/menu/MainMenuManager.h"
@@ -41,15 +42,7 @@ void HandleEscape() {
 
 /// The frame rate the player's frame cap asks for; 0 for none.
 int CappedFps() {
-    switch (game::GameOptions::As<game::FrameCap>(game::Option::FrameCap)) {
-    case game::FrameCap::Fps60:
-        return 60;
-    case game::FrameCap::Fps30:
-        return 30;
-    case game::FrameCap::Unlimited:
-        break;
-    }
-    return 0;
+    return game::AppliedOptions::FrameRateFor(game::GameOptions::As<game::FrameCap>(game::Option::FrameCap));
 }
 
 } // namespace

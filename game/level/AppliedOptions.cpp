@@ -34,6 +34,18 @@ float AppliedOptions::RenderScaleFor(RenderScale scale) {
     return 1.0f;
 }
 
+int AppliedOptions::FrameRateFor(FrameCap cap) {
+    switch (cap) {
+    case FrameCap::Fps60:
+        return 60;
+    case FrameCap::Fps30:
+        return 30;
+    case FrameCap::Unlimited:
+        break;
+    }
+    return 0;
+}
+
 void AppliedOptions::Apply() {
     m_revision = GameOptions::Revision();
     if (auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>())
