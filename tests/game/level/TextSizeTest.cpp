@@ -87,6 +87,8 @@ TEST(TextSize, LabelsGrowAndStillFitTheirBoxes) {
     const std::vector<Screen> screens = {
         {"HUD", "Kestrova 1", mission, close},
         {"statement", "Kestrova 1", mission, ""},
+        {"scope with the readout", "Kestrova 1", mission + R"(, "OptReadout": 1)",
+         close + R"(, {"at": 2, "slide": "CanvasControls.m_ZoomSlider", "value": 20})"},
         {"pause", "Kestrova 1", mission, close + R"(, {"at": 2, "call": "CanvasControls.PauseFuntion"})"},
         {"complete", "Kestrova 1", mission,
          close + R"(, {"at": 2, "call": "LevelManager.TargetEliminated"},
