@@ -4,6 +4,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Slider.h"
 #include "game/level/CanvasControls.h"
+#include "game/state/GameOptions.h"
 #include "game/state/SavedKeys.h"
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/FPSController.h"
@@ -75,6 +76,9 @@ void FPSInputController::Update() {
         int gyro = PlayerPrefs::GetInt(SavedKeys::gyro);
         if (accelerometer == 0 && gyro == 0) {
             view->mouseDirection = TouchLook(CanvasControls::m_RotateNow);
+            // Inverted look turns a drag upwards into a look downwards. The tilt and gyroscope
+            // schemes follow the device itself and are left as they are.
+            if (GameOptions::On(Option::InvertLook)) view->mouseDirection.y = -view->mouseDirection.y;
         } else if (gyro == 0 && accelerometer == 1) {
             // Tilt is a turn rate: holding the device tilted keeps the view turning.
             engine::Vec3 a = Input::acceleration();

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "game/level/CanvasControls.h"
+#include "game/state/GameOptions.h"
 #include "game/state/SavedKeys.h"
 #include "game/weapon/ZoomGesture.h"
 
@@ -89,6 +90,70 @@ TEST(FPSInputController, TouchDragNeedsTheLookAreaAndTheLastTouchDecides) {
     rig.input.QueueTouchMove(0, {160, 100});
     rig.Frames(1);
     EXPECT_EQ(rig.view->mouseDirection, Vec2(0, 0));
+}
+
+/// The yaw target a sideways drag of `pixels` adds with the camera held at `fov` (zoomed below the
+/// rest field of view of 60), with the aiming sway off.
+float YawOfDrag(RifleRig& rig, float fov, float pixels) {
+    Gun& gun = rig.gun();
+    gun.Zooming = fov < 60.0f;
+    gun.IndexZoom = 0;
+    gun.ZoomFOVLists[0] = fov;
+    rig.camera->fieldOfView = fov; // the rifle then eases it toward itself: it stays put
+    rig.view->noiseX = rig.view->noiseY = 0;
+    rig.Frames(2);
+    const float before = rig.view->rotationXtemp;
+    Drag(rig, 0, {600, 300}, {pixels, 0});
+    rig.input.QueueTouchUp(0, {600 + pixels, 300});
+    rig.Frames(1); // the view takes the look input the reader wrote in the frame before
+    return rig.view->rotationXtemp - before;
+}
+
+/// How far the scene under the reticle moves on screen, in units of half the screen height.
+float OnScreen(float yawDegrees, float fov) {
+    return std::tan(yawDegrees * engine::math::kDeg2Rad) / std::tan(fov * 0.5f * engine::math::kDeg2Rad);
+}
+
+TEST(FPSController, ZoomScaledAimMovesTheSceneAlikeOnScreenAtEveryZoom) {
+    for (int on = 0; on <= 1; ++on) {
+        RifleRig rig;
+        rig.store.SetInt(GameOptions::Info(Option::ZoomScaledSensitivity).key, on);
+        rig.holder->SwitchGun(0);
+        rig.view->sensitivityX = rig.view->sensitivityY = 0.5f;
+        RotateNowScope look(true);
+        const float look8px = 8 * 1.25f * 0.5f * 0.5f; // the drag's look input times the sensitivity
+        float screen[3] = {};
+        const float fovs[3] = {60, 40, 10};
+        for (int i = 0; i < 3; ++i) {
+            const float yaw = YawOfDrag(rig, fovs[i], 8);
+            screen[i] = OnScreen(yaw, fovs[i]);
+            // Off: the rifle's classic zoomed multiplier, 0.016 per degree of the zoom's field of
+            // view; on: tan(fov / 2) / tan(30°). Unzoomed both are the rifle's own multiplier, 1.
+            const float mult = fovs[i] == 60 ? 1.0f
+                               : on      ? std::tan(fovs[i] * 0.5f * engine::math::kDeg2Rad) / std::tan(0.5236f)
+                                         : 0.016f * fovs[i];
+            EXPECT_NEAR(yaw, look8px * mult, 1e-3) << "option " << on << ", fov " << fovs[i];
+        }
+        if (on) {
+            EXPECT_NEAR(screen[1] / screen[0], 1.0f, 0.002f);
+            EXPECT_NEAR(screen[2] / screen[0], 1.0f, 0.002f);
+        } else {
+            // The classic multiplier is linear in the field of view: at full zoom it turns 5 %
+            // further on screen than unzoomed.
+            EXPECT_GT(std::abs(screen[2] / screen[0] - 1.0f), 0.04f);
+        }
+    }
+}
+
+TEST(FPSInputController, InvertedLookFlipsTheDragsVerticalTurn) {
+    for (int on = 0; on <= 1; ++on) {
+        RifleRig rig;
+        rig.store.SetInt(GameOptions::Info(Option::InvertLook).key, on);
+        RotateNowScope look(true);
+        Drag(rig, 0, {100, 100}, {8, 10});
+        EXPECT_NEAR(rig.view->mouseDirection.x, 8 * 1.25f * 0.5f, 1e-5) << on;
+        EXPECT_NEAR(rig.view->mouseDirection.y, (on ? -1 : 1) * 10 * 1.2f * 0.5f, 1e-5) << on;
+    }
 }
 
 TEST(FPSController, MissingSensitivityFreezesTheView) {
