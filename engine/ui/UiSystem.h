@@ -52,6 +52,16 @@ public:
     /// The topmost element that takes pointers at a screen position, as of the last layout.
     UiElement* HitTest(Vec2 position) const;
 
+    /// Every element that takes pointers, as of the last layout, back to front.
+    void Pickables(std::vector<UiElement*>& out) const;
+
+    /// The control a controller's focus rests on (see UiFocus), drawn with a highlight frame over
+    /// it while it is active; null for none. It is a different thing from the keyboard focus.
+    UiElement* navigationFocus() const { return m_navFocus.Get(); }
+    void SetNavigationFocus(UiElement* element) { m_navFocus = element; }
+    /// Colour of the highlight frame.
+    void SetFocusHighlight(const Color& color) { m_highlight = color; }
+
     InputField* focusedField() const { return m_focused.Get(); }
     /// Moves the keyboard focus to `field`, ending the edit of the field that had it.
     void SetFocus(InputField* field);
@@ -98,6 +108,9 @@ private:
     std::vector<Pick> m_picks;
     std::vector<Finger> m_fingers;
     Handle<InputField> m_focused;
+    Handle<UiElement> m_navFocus;
+    Color m_highlight{1.0f, 0.78f, 0.18f, 1.0f};
+    void DrawFocusHighlight(UiDrawContext& ctx);
     UiDrawList m_drawList;
     UiDrawList m_overlay;
 };
