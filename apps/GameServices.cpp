@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneList.h"
 #include "engine/input/Input.h"
@@ -321,6 +322,9 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<ScriptedKeys>();
     engine.AddSystem<ScriptedController>();
     engine.AddSystem<engine::UiSystem>();
+    // The game's own systems (the controller's menu navigation) come after the UI, whose layout
+    // of the frame they read.
+    engine::SystemRegistry::InstallAll(engine);
     engine.AddSystem<engine::PhysicsSystem>();
     engine.AddSystem<engine::NavigationSystem>();
     engine::NavMeshData::SetAssetFolder(options.assetFolder);

@@ -133,14 +133,24 @@ std::vector<UiRect> RectsOf(const std::vector<UiElement*>& controls) {
 }
 } // namespace
 
-UiElement* UiFocus::Ensure(UiSystem& ui, const GameObject* root) {
+UiElement* UiFocus::Ensure(UiSystem& ui, const GameObject* root, const UiElement* preferred) {
     std::vector<UiElement*> controls;
     Collect(ui, root, controls);
     UiElement* focus = ui.navigationFocus();
     if (focus && std::find(controls.begin(), controls.end(), focus) != controls.end()) return focus;
-    const std::vector<UiRect> rects = RectsOf(controls);
+    for (UiElement* e : controls)
+        if (e == preferred) {
+            ui.SetNavigationFocus(e);
+            return e;
+        }
+    // A controller cannot type: the focus starts on a button or slider when there is one.
+    std::vector<UiElement*> start;
+    for (UiElement* e : controls)
+        if (!dynamic_cast<InputField*>(e)) start.push_back(e);
+    if (start.empty()) start = controls;
+    const std::vector<UiRect> rects = RectsOf(start);
     const int first = First(rects);
-    ui.SetNavigationFocus(first >= 0 ? controls[size_t(first)] : nullptr);
+    ui.SetNavigationFocus(first >= 0 ? start[size_t(first)] : nullptr);
     return ui.navigationFocus();
 }
 

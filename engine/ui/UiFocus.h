@@ -35,8 +35,11 @@ public:
     static int First(std::span<const UiRect> rects);
 
     /// The focus of `ui` checked against the controls under `root`: kept while it can be reached,
-    /// else moved to the first control (none: cleared). Returns the focus.
-    static UiElement* Ensure(UiSystem& ui, const GameObject* root);
+    /// else moved to the first control, a button or slider before a text field (none: cleared).
+    /// Returns the focus.
+    /// `preferred`, when given and reachable, is where a new focus starts instead (a page's main
+    /// button).
+    static UiElement* Ensure(UiSystem& ui, const GameObject* root, const UiElement* preferred = nullptr);
     /// A direction press: a focused slider along its own track steps its value (one step is a
     /// tenth of the range, or 1 with whole numbers) until it reaches that end; otherwise the focus
     /// goes to the nearest control that way (or, with no focus yet, to the first). Returns whether

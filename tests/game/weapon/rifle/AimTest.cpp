@@ -395,3 +395,81 @@ TEST(ZoomGesture, ZoomsTheRifleInUseNotTheOneTheHudSawAtStart) {
     EXPECT_FLOAT_EQ(f.rig.gun(0).ZoomFOVLists[0], 30) << "the rifle put away is left alone";
     EXPECT_EQ(f.hud->m_PLayerCurrentGun.Get(), &f.rig.gun(1));
 }
+
+TEST(FPSInputController, TheStickAimsFinelyNearTheCentreAndFastAtFullDeflection) {
+    using C = FPSInputController;
+    struct Row {
+        float deflection, response;
+    } rows[] = {{0.0f, 0.0f}, {0.1f, 0.0f}, {0.15f, 0.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}, {1.5f, 1.0f}};
+    for (Row r : rows)
+        EXPECT_NEAR(C::StickCurve(r.deflection), r.response, 1e-6) << r.deflection;
+    // Fine near the centre, steepest at the end of the travel.
+    EXPECT_LT(C::StickCurve(0.3f), 0.06f);
+    EXPECT_LT(C::StickCurve(0.6f) - C::StickCurve(0.5f), C::StickCurve(1.0f) - C::StickCurve(0.9f));
+    for (float d = 0.16f; d < 1.0f; d += 0.05f) EXPECT_LT(C::StickCurve(d), C::StickCurve(d + 0.05f)) << d;
+
+    // Per frame, in the drag's units: the full rate times the frame, doubled after 0.6 s held over.
+    const float dt = 1.0f / 60.0f, full = C::kStickLookPerSecond * dt;
+    EXPECT_NEAR(C::StickLook({1, 0}, 0, dt).x, full, 1e-4);
+    EXPECT_NEAR(C::StickLook({1, 0}, 0.3f, dt).x, full * 1.5f, 1e-4);
+    EXPECT_NEAR(C::StickLook({1, 0}, 5.0f, dt).x, full * 2.0f, 1e-4);
+    EXPECT_NEAR(C::StickLook({0, -1}, 0, dt * 2).y, -full * 2, 1e-4) << "frame-rate independent";
+    const Vec2 diagonal = C::StickLook({0.7f, 0.7f}, 0, dt);
+    EXPECT_NEAR(diagonal.x, diagonal.y, 1e-6);
+    EXPECT_GT(diagonal.x, 0.6f * full) << "a round dead zone does not cut the diagonal";
+    EXPECT_EQ(C::StickLook({0.1f, 0.1f}, 0, dt), Vec2(0, 0));
+    EXPECT_EQ(C::StickLook({1, 0}, 0, 0), Vec2(0, 0));
+}
+
+TEST(FPSInputController, TheControllerAimsFiresAndCyclesTheOwnedRifles) {
+    using B = engine::ControllerButton;
+    using A = engine::ControllerAxis;
+    RifleRig rig(3);
+    rig.store.SetInt(SavedKeys::RifleOwnedKey(0), 1);
+    rig.store.SetInt(SavedKeys::RifleOwnedKey(2), 1); // rifle 1 is not the player's
+    rig.holder->SwitchGun(0);
+    rig.input.QueueControllerConnected(true);
+    rig.Frames(8);
+
+    // The right stick turns the view; inverted look turns its vertical the other way.
+    for (int invert = 0; invert <= 1; ++invert) {
+        rig.store.SetInt(GameOptions::Info(Option::InvertLook).key, invert);
+        rig.input.QueueControllerAxis(A::RightX, 1.0f);
+        rig.input.QueueControllerAxis(A::RightY, 0.5f);
+        rig.Frames(1);
+        EXPECT_GT(rig.view->mouseDirection.x, 0.0f) << invert;
+        EXPECT_EQ(rig.view->mouseDirection.y > 0, invert == 0) << invert;
+        rig.input.QueueControllerAxis(A::RightX, 0.0f);
+        rig.input.QueueControllerAxis(A::RightY, 0.0f);
+        rig.Frames(1);
+        EXPECT_EQ(rig.view->mouseDirection, Vec2(0, 0)) << "the stick at rest adds nothing";
+    }
+
+    // The right trigger fires, once per accepted cycle as the fire key does.
+    Gun& gun = rig.gun(0);
+    gun.Clip = 10;
+    rig.input.QueueControllerAxis(A::TriggerRight, 1.0f);
+    rig.Frames(2);
+    EXPECT_EQ(gun.gunState, Gun::kCooldown);
+    rig.input.QueueControllerAxis(A::TriggerRight, 0.0f);
+
+    // The shoulder buttons go round the rifles the player owns.
+    auto press = [&](B button) {
+        rig.input.QueueControllerButton(button, true);
+        rig.input.QueueControllerButton(button, false);
+        rig.Frames(2); // held for one frame, let go in the next
+        return rig.holder->GunIndex;
+    };
+    EXPECT_EQ(press(B::RightShoulder), 2);
+    EXPECT_EQ(press(B::RightShoulder), 0);
+    EXPECT_EQ(press(B::LeftShoulder), 2);
+    rig.store.SetInt(SavedKeys::RifleOwnedKey(0), 0);
+    EXPECT_EQ(press(B::LeftShoulder), 2) << "no other rifle owned: it stays";
+    EXPECT_EQ(FPSInputController::NextOwnedRifle(0, 1, 0), 0);
+
+    // Taken away, the controller leaves the view alone.
+    rig.input.QueueControllerAxis(A::RightX, 1.0f);
+    rig.input.QueueControllerConnected(false);
+    rig.Frames(1);
+    EXPECT_EQ(rig.view->mouseDirection, Vec2(0, 0));
+}

@@ -1,0 +1,75 @@
+// The first start played with a game controller alone, through the shipped menu and the missions
+// scene: A accepts the offered name, the d-pad and the left stick move the focus over the pages, A
+// presses, B steps back, Start pauses; in the level the right stick turns the view and the right
+// trigger fires.
+#include "ScenarioHarness.h"
+
+namespace {
+
+std::string Pad(double at, const std::string& control, const std::string& options = "") {
+    return R"({"at": )" + std::to_string(at) + R"(, "controller": ")" + control + "\"" +
+           (options.empty() ? "" : ", " + options) + "},";
+}
+std::string Read(double at, const std::string& as, const std::string& paths) {
+    return R"({"at": )" + std::to_string(at) + R"(, "read": [)" + paths + R"(], "as": ")" + as + R"("},)";
+}
+
+TEST(ControllerFlow, FirstStartToAMissionAndAShotWithTheControllerAlone) {
+    const std::string steps =
+        Pad(0.2, "a") + // ACCEPT on the privacy notice
+        Pad(0.4, "a") + // the name field offers "Agent"; A on CONTINUE accepts it
+        Read(0.5, "home", R"("MainMenuManager.m_currentPanel", "MainMenuManager.PlayerNameText.text")") +
+        // Two seconds in, the first daily reward opens over the home page; B closes it.
+        Read(2.3, "reward", R"("MainMenuManager.m_currentPanel")") + Pad(2.4, "b") +
+        Pad(2.6, "a") + // PLAY
+        Read(2.7, "list", R"("MainMenuManager.m_currentPanel", "MainMenuManager.MissionText.text")") +
+        Pad(2.8, "b") + // back home
+        Read(2.9, "back", R"("MainMenuManager.m_currentPanel")") +
+        Pad(3.0, "a") +                                      // PLAY again
+        Pad(3.2, "leftx", R"("value": 0.9, "hold": 0.1)") + // the stick leans right: the next arrow
+        Pad(3.4, "a") +                                      // mission 1
+        Read(3.5, "mission", R"("MainMenuManager.MissionText.text", "MainMenuManager.MissionNumber.text")") +
+        Pad(3.6, "dpleft") + // back onto the card's PLAY
+        Pad(3.7, "a") +      // the rifle panel
+        Read(3.8, "rifles", R"("MainMenuManager.m_currentPanel")") +
+        Pad(3.9, "a") + // Select: the missions scene loads
+        Read(5.6, "statement", R"("CanvasControls.m_Panels[4].active")") +
+        Pad(5.7, "a") + // Go on the mission statement
+        Read(5.8, "going", R"("CanvasControls.m_Panels[4].active")") +
+        Pad(6.0, "start") + Read(6.1, "paused", R"("CanvasControls.paused")") + Pad(6.2, "b") +
+        Read(6.3, "resumed", R"("CanvasControls.paused")") +
+        Read(6.4, "before", R"("FPSController.rotationX", "GunHanddle.CurrentGun.AmmoIn")") +
+        Pad(6.4, "rightx", R"("value": 1.0, "hold": 0.5)") +
+        Read(7.2, "turned", R"("FPSController.rotationX")") +
+        Pad(7.2, "righttrigger", R"("value": 1.0, "hold": 0.1)") +
+        Read(7.7, "shot", R"("GunHanddle.CurrentGun.AmmoIn", "GunHanddle.CurrentGun.gunState")");
+    const std::string scenario = R"({"scene": "Menu", "seed": 5, "duration": 7.8, "devices": {"controller": true},
+        "steps": [)" + steps.substr(0, steps.size() - 1) + "]}";
+    gametest::Session s = gametest::Play(scenario);
+    ASSERT_EQ(s.code, 0) << s.error;
+    EXPECT_EQ(s.At("errors"), "[]");
+    EXPECT_EQ(s.At("readings>home>MainMenuManager.m_currentPanel"), "2");
+    EXPECT_EQ(s.At("readings>home>MainMenuManager.PlayerNameText.text"), R"("Agent")");
+    EXPECT_EQ(s.At("readings>list>MainMenuManager.m_currentPanel"), "3");
+    EXPECT_EQ(s.At("readings>list>MainMenuManager.MissionText.text"), R"("TRAINING")");
+    EXPECT_EQ(s.At("readings>back>MainMenuManager.m_currentPanel"), "2");
+    EXPECT_EQ(s.At("readings>mission>MainMenuManager.MissionText.text"), R"("MISSION")");
+    EXPECT_EQ(s.At("readings>mission>MainMenuManager.MissionNumber.text"), R"("1")");
+    EXPECT_EQ(s.At("readings>rifles>MainMenuManager.m_currentPanel"), "4");
+    EXPECT_EQ(s.At("readings>reward>MainMenuManager.m_currentPanel"), "10");
+    EXPECT_EQ(s.At("readings>statement>CanvasControls.m_Panels[4].active"), "true");
+    EXPECT_EQ(s.At("readings>going>CanvasControls.m_Panels[4].active"), "false");
+    EXPECT_EQ(s.At("readings>paused>CanvasControls.paused"), "true");
+    EXPECT_EQ(s.At("readings>resumed>CanvasControls.paused"), "false");
+    EXPECT_EQ(s.At("scene>name"), R"("Kestrova 1")");
+    EXPECT_EQ(s.At("prefs>PlayerName"), R"({"text":"Agent"})");
+    EXPECT_EQ(s.At("prefs>CurrentLevel"), R"({"int":0})");
+    // The right stick turned the view, the right trigger fired the chambered round.
+    EXPECT_EQ(s.At("readings>before>FPSController.rotationX"), "0.0");
+    EXPECT_GT(std::stof(s.At("readings>turned>FPSController.rotationX")), 20.0f);
+    EXPECT_EQ(s.At("readings>before>GunHanddle.CurrentGun.AmmoIn"), "1");
+    EXPECT_EQ(s.At("readings>shot>GunHanddle.CurrentGun.AmmoIn"), "0");
+    EXPECT_EQ(s.At("readings>shot>GunHanddle.CurrentGun.gunState"), "1") << "the bolt's cooldown after a shot";
+}
+
+} // namespace
