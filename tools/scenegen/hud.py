@@ -1,5 +1,6 @@
 """The play scenes' screen: HUD, pause, failed, complete, statement and countdown panels,
 wired to CanvasControls and LevelManager."""
+import options
 from scene import Obj, template_ref
 from ui import (ACCENT, BLACK, DIM, PANEL, WHITE, button, canvas, image, listener, node, slider, stretch,
                 text)
@@ -89,9 +90,10 @@ def _pause(panels):
     _switch(rows, "Gyro", "Gyroscope aiming", "OnGyroButn", -60)
     _switch(rows, "Gesture", "Pinch zoom", "OnGuestureButn", -130)
     bar = node(frame, "Buttons", amin=(0.5, 0), pos=(0, 70), size=(680, 80))
-    button(bar, "Resume", "Resume", [cc("PauseFuntion")], amin=(0.5, 0.5), pos=(-230, 0), size=(200, 70))
-    button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(0, 0), size=(200, 70))
-    button(bar, "Home", "Home", [cc("HomeButtonFuntion")], amin=(0.5, 0.5), pos=(230, 0), size=(200, 70))
+    _, show_options = options.options_page(p, frame)
+    for x, name, call in ((-255, "Resume", cc("PauseFuntion")), (-85, "Restart", cc("RestartButtonFuntion")),
+                          (85, "Home", cc("HomeButtonFuntion")), (255, "Options", show_options)):
+        button(bar, name, name, [call], amin=(0.5, 0.5), pos=(x, 0), size=(160, 70))
     return p
 
 
@@ -156,6 +158,9 @@ def build_hud(player_path):
     root = canvas(CANVAS)
     scope = image(root, "ScopeOverlay", SCOPE_PICTURES[0], WHITE, active=False, amin=(0, 0), amax=(1, 1),
                   size=(0, 0))
+    # The target markers follow their people over the view, under the panels: a paused game or a
+    # result panel covers them like the rest of the world.
+    markers = stretch(root, "Markers")
     panels = stretch(root, "Panels")
     hud, kills, score, layouts = _hud(panels)
     pause = _pause(panels)
@@ -163,7 +168,6 @@ def build_hud(player_path):
     complete, values, nxt = _complete(panels)
     statement, statement_text = _statement(panels)
     countdown, minutes, seconds = _countdown(panels)
-    markers = stretch(root, "Markers")
     fade = image(root, "Fade", "", [0, 0, 0, 1], active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))
 
     rows = pause.find("Frame").find("Settings")

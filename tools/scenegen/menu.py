@@ -6,6 +6,7 @@ puts the references it owns into menu.fields (the MainMenuManager's scene fields
 fills a panel replaces its builder: `menu.PANEL_BUILDERS[5] = my_status_panel`.
 """
 import level
+import options
 import player
 from scene import Obj
 from ui import (ACCENT, DIM, PANEL, WHITE, button, canvas, image, listener, node, slider, stretch, text)
@@ -297,7 +298,8 @@ def status_panel(panels, menu):
 
 
 def settings_panel(panels, menu):
-    """6: sound, sensitivity, graphics quality, the layout and the three control-scheme switches."""
+    """6: sound, sensitivity, graphics quality, the layout and the three control-scheme switches; its
+    Options control opens the options page in its place."""
     p = stretch(panels, "SettingsPanel", active=False)
     image(p, "Shade", "", [0, 0, 0, 0.55], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
     frame = _frame(p, "SETTINGS", size=(780, 560), pos=(0, -30))
@@ -313,6 +315,8 @@ def settings_panel(panels, menu):
     gesture = _switch_row(rows, "Gesture", "Pinch zoom", "icon_pinch", "OnGuestureButn", -414)
     button(frame, "Close", "", [mmm("BackButton")], picture="icon_close", pressed="icon_close",
            disabled="icon_close", amin=(1, 1), pos=(-40, -46), size=(56, 56))
+    _, show_options = options.options_page(p, frame, frame_color=CARD)
+    button(frame, "Options", "OPTIONS", [show_options], font=20, amin=(0, 1), pos=(96, -46), size=(150, 52))
     menu.fields.update(m_Sound=sound.path, m_Senstivity=sens.path, m_Graphics=graphics.path,
                        m_Controls=controls.path, m_Accelerometer=acc.path, m_GyroControl=gyro.path,
                        m_GestureControl=gesture.path)

@@ -6,6 +6,14 @@
 #include "engine/render/QualitySettings.h"
 #include "game/level/CanvasControls.h"
 #include "game/menu/GameSettings.h"
+#include "game/menu/OptionRow.h"
+#include "game/menu/OptionsPages.h"
+#include "game/state/GameOptions.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+
+#include <map>
 
 namespace menutest {
 namespace {
@@ -121,6 +129,95 @@ TEST_F(MenuTest, ThePausePanelUsesTheSameHandlers) {
     EXPECT_FALSE(canvas->m_ZoomSlider2->gameObject().activeSelf());
     ASSERT_TRUE(Press(canvas->m_GestureControl.Get()));
     EXPECT_TRUE(canvas->m_ZoomSlider->gameObject().activeSelf());
+}
+
+} // namespace
+} // namespace menutest
+
+namespace menutest {
+namespace {
+
+using game::GameOptions;
+using game::Option;
+
+/// The option rows under `root`, by saved key.
+std::map<std::string, game::OptionRow*> RowsUnder(engine::Engine& engine, const std::string& root) {
+    std::map<std::string, game::OptionRow*> rows;
+    for (engine::Component* c : engine.AllComponents())
+        if (auto* row = dynamic_cast<game::OptionRow*>(c)) {
+            std::string path = row->gameObject().name();
+            for (const engine::Transform* p = row->gameObject().transform().parent(); p; p = p->parent())
+                path = p->gameObject().name() + "/" + path;
+            if (path.rfind(root, 0) == 0) rows[row->m_Key] = row;
+        }
+    return rows;
+}
+
+TEST_F(MenuTest, OptionsReadTheirDefaultForMissingOrDamagedValuesAndSaveAtOnce) {
+    Returning();
+    EXPECT_EQ(GameOptions::As<game::KillCamMode>(Option::KillCam), game::KillCamMode::DecisiveShots);
+    PlayerPrefs::SetInt("OptMarkerPalette", 9); // a damaged store
+    EXPECT_EQ(GameOptions::Get(Option::MarkerPalette), 0);
+    const uint32_t before = GameOptions::Revision();
+    EXPECT_EQ(GameOptions::Set(Option::MarkerPalette, 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("OptMarkerPalette"), 3);
+    EXPECT_NE(GameOptions::Revision(), before);
+    EXPECT_EQ(GameOptions::Set(Option::MarkerPalette, 4), 3) << "an entry the option lacks is refused";
+    EXPECT_EQ(GameOptions::Cycle(Option::MarkerPalette, 1), 0) << "stepping past the last entry wraps";
+    EXPECT_EQ(GameOptions::Cycle(Option::MarkerPalette, -1), 3);
+    EXPECT_STREQ(GameOptions::Label(Option::MarkerPalette), "Tritanopia");
+}
+
+TEST_F(MenuTest, TheMenuAndThePausePanelShowARowForEveryOption) {
+    Returning();
+    auto& m = Start();
+    ASSERT_TRUE(Press("HomePanel/Buttons/Settings"));
+    ASSERT_TRUE(Press("SettingsPanel/Frame/Options"));
+    EXPECT_FALSE(m.m_Sound->gameObject().activeInHierarchy()) << "the options page replaces the settings page";
+    auto rows = RowsUnder(*m_engine, "MenuCanvas/Panels/SettingsPanel/Options");
+    ASSERT_EQ(rows.size(), size_t(GameOptions::kCount));
+    for (int i = 0; i < GameOptions::kCount; ++i) {
+        const game::OptionInfo& info = GameOptions::Info(Option(i));
+        ASSERT_TRUE(rows.count(info.key)) << info.key;
+        game::OptionRow* row = rows[info.key];
+        EXPECT_EQ(row->m_Caption->text(), info.caption);
+        EXPECT_EQ(row->m_Value->text(), info.choices[0]);
+    }
+    // The row's arrows step through the entries and save at once.
+    game::OptionRow* killCam = rows["OptKillCam"];
+    ASSERT_TRUE(Press("SettingsPanel/Options/Rows/OptKillCam/Next"));
+    EXPECT_EQ(PlayerPrefs::GetInt("OptKillCam"), 1);
+    EXPECT_EQ(killCam->m_Value->text(), "Always");
+    ASSERT_TRUE(Press("SettingsPanel/Options/Rows/OptKillCam/Previous"));
+    ASSERT_TRUE(Press("SettingsPanel/Options/Rows/OptKillCam/Previous"));
+    EXPECT_EQ(killCam->m_Value->text(), "Never");
+    // Back shows the settings page; the panel opens on it next time, too.
+    ASSERT_TRUE(Press("SettingsPanel/Options/Back"));
+    EXPECT_TRUE(m.m_Sound->gameObject().activeInHierarchy());
+    ASSERT_TRUE(Press("SettingsPanel/Frame/Options"));
+    m.BackButton(); // the device's back key closes the whole panel
+    Frames(1);
+    ASSERT_TRUE(Press("HomePanel/Buttons/Settings"));
+    EXPECT_TRUE(m.m_Sound->gameObject().activeInHierarchy());
+    auto* pages = Object(std::string(kPanels) + "SettingsPanel")->GetComponent<game::OptionsPages>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_FALSE(pages->m_Options->activeSelf());
+
+    // The pause panel of a level shows the same options with the saved entries.
+    ASSERT_TRUE(m_engine->LoadSceneNow(1));
+    Frames(2);
+    auto* canvas = m_engine->FindObjectOfType<game::CanvasControls>();
+    ASSERT_NE(canvas, nullptr);
+    canvas->PauseFuntion();
+    Frames(1);
+    engine::GameObject* options = Object("Canvas/Panels/Pause/Frame/Buttons/Options");
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(Press(options->GetComponent<engine::Button>()));
+    auto pauseRows = RowsUnder(*m_engine, "Canvas/Panels/Pause/Options");
+    ASSERT_EQ(pauseRows.size(), size_t(GameOptions::kCount));
+    EXPECT_EQ(pauseRows["OptKillCam"]->m_Value->text(), "Never");
+    ASSERT_TRUE(Press(Object("Canvas/Panels/Pause/Options/Rows/OptFrameCap/Next")->GetComponent<engine::Button>()));
+    EXPECT_EQ(PlayerPrefs::GetInt("OptFrameCap"), 1);
 }
 
 } // namespace

@@ -164,6 +164,10 @@ TEST_P(MenuRender, EveryPageFitsTheScreenAndReads) {
     Press("MissionPanel/Settings");
     CheckPage("settings");
     Shot("menu-6-settings");
+    Press("SettingsPanel/Frame/Options");
+    CheckPage("options");
+    Shot("menu-6-options");
+    Press("SettingsPanel/Options/Back");
     Press("SettingsPanel/Frame/Close");
     Press("MissionPanel/Back");
     m.BackButton();
