@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/level/CanvasControls.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/menu/OptionsPages.h"
 #include "game/menu/PrivacyPolicyDailog.h"
 
 #include <cmath>
@@ -158,6 +159,12 @@ void ControllerNavigation::BeginFrame() {
     if (direction >= 0) engine::UiFocus::Move(*ui, root, FocusDirection(direction));
     if (press) engine::UiFocus::Activate(*ui);
     if (back) {
+        // On an options page, B goes back to the panel's own page first.
+        for (OptionsPages* pages : engine.FindObjectsOfType<OptionsPages>())
+            if (pages->m_Options && pages->m_Options->activeInHierarchy()) {
+                pages->ShowMain();
+                return;
+            }
         if (menu) menu->BackButton();
         else if (hud && pausePanel) hud->PauseFuntion();
     }

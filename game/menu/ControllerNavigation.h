@@ -12,8 +12,9 @@ namespace game {
 
 /// Drives every menu page and every panel of a play scene with the game controller alone: the
 /// d-pad or the left stick moves a visible focus between the controls of the page or panel on top
-/// (engine::UiFocus), A presses the focused control, B steps back (the menu's back step; on the
-/// pause panel, resume), Start pauses and resumes a level. While the HUD itself is up the
+/// (engine::UiFocus), A presses the focused control, B steps back (from an options page to its
+/// panel's own page; else the menu's back step, or on the pause panel, resume), Start pauses and
+/// resumes a level. While the HUD itself is up the
 /// controller plays instead (FPSInputController).
 ///
 /// The focus shows once the controller is used and goes when a finger or the mouse goes down. On

@@ -93,13 +93,19 @@ int FPSInputController::NextOwnedRifle(int current, int step, int count) {
     return current;
 }
 
+bool FPSInputController::PlayingWithController() {
+    if (!Input::controller().connected()) return false;
+    // Over a panel (pause, statement, results) the controller drives the panel, not the rifle.
+    CanvasControls* hud = CanvasControls::m_instance.Get();
+    return !hud || hud->TopPanel() == CanvasControls::kHudPanel;
+}
+
 void FPSInputController::ControllerPlay(FPSController* view, GunHanddle* holder) {
     using engine::ControllerAxis;
     using engine::ControllerButton;
     const engine::GameController& pad = Input::controller();
     CanvasControls* hud = CanvasControls::m_instance.Get();
-    // Over a panel (pause, statement, results) the controller drives the panel, not the rifle.
-    if (!pad.connected() || (hud && hud->TopPanel() != CanvasControls::kHudPanel)) {
+    if (!PlayingWithController()) {
         m_stickFullSeconds = 0;
         return;
     }
@@ -147,7 +153,17 @@ void FPSInputController::Update() {
     FPSController* view = FPSmotor.Get();
     CharacterMotor* body = view ? view->motor.Get() : nullptr;
 
-    if (view) view->Move(engine::Vec3(Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")));
+    engine::Vec3 move(Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical"));
+    if (PlayingWithController()) {
+        // The left stick walks, beside the keys; past its dead zone, up to full speed.
+        const engine::GameController& pad = Input::controller();
+        const float x = pad.GetAxis(engine::ControllerAxis::LeftX), y = pad.GetAxis(engine::ControllerAxis::LeftY);
+        if (x * x + y * y > kStickDeadZone * kStickDeadZone) {
+            move.x = std::clamp(move.x + x, -1.0f, 1.0f);
+            move.z = std::clamp(move.z + y, -1.0f, 1.0f);
+        }
+    }
+    if (view) view->Move(move);
     if (body) body->inputJump = Input::GetButton("Jump");
 
     if (view) {

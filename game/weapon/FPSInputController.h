@@ -64,6 +64,8 @@ private:
     float m_lastZoomTrigger = 0;  ///< the zoom trigger's value the zoom was last set from
     engine::Vec2 m_lastStickLook{0, 0}; ///< what the stick added to the look input last frame
 
+    /// A controller is connected and the HUD is up (no panel over it).
+    static bool PlayingWithController();
     /// The controller's part of the frame: aim, fire, zoom, reload, zeroing and the rifles.
     void ControllerPlay(FPSController* view, GunHanddle* holder);
 };

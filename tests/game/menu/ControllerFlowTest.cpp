@@ -42,8 +42,13 @@ TEST(ControllerFlow, FirstStartToAMissionAndAShotWithTheControllerAlone) {
         Pad(6.4, "rightx", R"("value": 1.0, "hold": 0.5)") +
         Read(7.2, "turned", R"("FPSController.rotationX")") +
         Pad(7.2, "righttrigger", R"("value": 1.0, "hold": 0.1)") +
-        Read(7.7, "shot", R"("GunHanddle.CurrentGun.AmmoIn", "GunHanddle.CurrentGun.gunState")");
-    const std::string scenario = R"({"scene": "Menu", "seed": 5, "duration": 7.8, "devices": {"controller": true},
+        Read(7.7, "shot", R"("GunHanddle.CurrentGun.AmmoIn", "GunHanddle.CurrentGun.gunState")") +
+        // The left trigger zooms: fully pulled, to the scope's closest; let go, back out.
+        Pad(7.7, "lefttrigger", R"("value": 1.0)") +
+        Read(7.8, "zoomed", R"("GunHanddle.CurrentGun.Zooming", "GunHanddle.CurrentGun.ZoomFOVLists[0]", "CanvasControls.m_ZoomSlider.m_minValue")") +
+        Pad(7.8, "lefttrigger", R"("value": 0.0)") +
+        Read(7.9, "unzoomed", R"("GunHanddle.CurrentGun.Zooming")");
+    const std::string scenario = R"({"scene": "Menu", "seed": 5, "duration": 8.0, "devices": {"controller": true},
         "steps": [)" + steps.substr(0, steps.size() - 1) + "]}";
     gametest::Session s = gametest::Play(scenario);
     ASSERT_EQ(s.code, 0) << s.error;
@@ -70,6 +75,10 @@ TEST(ControllerFlow, FirstStartToAMissionAndAShotWithTheControllerAlone) {
     EXPECT_EQ(s.At("readings>before>GunHanddle.CurrentGun.AmmoIn"), "1");
     EXPECT_EQ(s.At("readings>shot>GunHanddle.CurrentGun.AmmoIn"), "0");
     EXPECT_EQ(s.At("readings>shot>GunHanddle.CurrentGun.gunState"), "1") << "the bolt's cooldown after a shot";
+    EXPECT_EQ(s.At("readings>zoomed>GunHanddle.CurrentGun.Zooming"), "true");
+    EXPECT_EQ(s.At("readings>zoomed>GunHanddle.CurrentGun.ZoomFOVLists[0]"),
+              s.At("readings>zoomed>CanvasControls.m_ZoomSlider.m_minValue"));
+    EXPECT_EQ(s.At("readings>unzoomed>GunHanddle.CurrentGun.Zooming"), "false");
 }
 
 } // namespace

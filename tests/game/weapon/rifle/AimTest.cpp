@@ -421,7 +421,7 @@ TEST(FPSInputController, TheStickAimsFinelyNearTheCentreAndFastAtFullDeflection)
     EXPECT_EQ(C::StickLook({1, 0}, 0, 0), Vec2(0, 0));
 }
 
-TEST(FPSInputController, TheControllerAimsFiresAndCyclesTheOwnedRifles) {
+TEST(FPSInputController, TheControllerAimsWalksFiresAndCyclesTheOwnedRifles) {
     using B = engine::ControllerButton;
     using A = engine::ControllerAxis;
     RifleRig rig(3);
@@ -444,6 +444,14 @@ TEST(FPSInputController, TheControllerAimsFiresAndCyclesTheOwnedRifles) {
         rig.Frames(1);
         EXPECT_EQ(rig.view->mouseDirection, Vec2(0, 0)) << "the stick at rest adds nothing";
     }
+
+    // The left stick walks.
+    rig.input.QueueControllerAxis(A::LeftY, 1.0f);
+    rig.Frames(1);
+    EXPECT_EQ(rig.view->direction, Vec3(0, 0, 1));
+    rig.input.QueueControllerAxis(A::LeftY, 0.1f); // inside the dead zone
+    rig.Frames(1);
+    EXPECT_EQ(rig.view->direction, Vec3(0, 0, 0));
 
     // The right trigger fires, once per accepted cycle as the fire key does.
     Gun& gun = rig.gun(0);
