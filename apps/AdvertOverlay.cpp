@@ -35,6 +35,7 @@ public:
                                      engine::TextAnchor::MiddleCenter);
             } else {
                 ui->OverlayBox(c.rect, c.color);
+                ui->OverlayBlock(c.rect); // the stand-in's screen takes the taps on it
             }
         }
     }

@@ -38,6 +38,7 @@ public:
                     ui->OverlayLabel(c.rect, run.text, c.fontSize, run.color, c.align);
             } else {
                 ui->OverlayBox(c.rect, c.color);
+                ui->OverlayBlock(c.rect); // the stand-in's screen takes the taps on it
             }
         }
     }

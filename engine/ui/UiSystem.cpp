@@ -39,6 +39,8 @@ void UiSystem::UnregisterCanvas(Canvas* canvas) {
 
 void UiSystem::BeginFrame() {
     m_overlay.Clear();
+    m_blocks.swap(m_nextBlocks);
+    m_nextBlocks.clear();
     Layout(nullptr);
     if (InputSystem* in = Input()) {
         RoutePointers(*in);
@@ -240,6 +242,15 @@ void UiSystem::RoutePointers(InputSystem& input) {
             f = &m_fingers.back();
             f->seen = true;
 
+            const bool blocked = std::any_of(m_blocks.begin(), m_blocks.end(), [&](const UiRect& r) {
+                return r.Contains(t.position.x, t.position.y);
+            });
+            if (blocked) {
+                f->overUi = true;
+                f->captured = true;
+                input.SetTouchOverUi(t.fingerId, true);
+                continue;
+            }
             UiElement* hit = HitTest(t.position);
             if (InputField* focused = m_focused.Get(); focused && hit != focused) focused->EndEdit();
             if (hit) {
@@ -360,6 +371,10 @@ void UiSystem::OverlayLabel(const UiRect& rect, std::string_view text, float fon
     c.fontSize = fontSize;
     c.align = align;
     m_overlay.commands.push_back(std::move(c));
+}
+
+void UiSystem::OverlayBlock(const UiRect& rect) {
+    m_nextBlocks.push_back(rect);
 }
 
 void UiSystem::OverlayBox(const UiRect& rect, const Color& color) {

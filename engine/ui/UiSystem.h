@@ -42,6 +42,10 @@ public:
                       TextAnchor align = TextAnchor::UpperLeft);
     void OverlayBox(const UiRect& rect, const Color& color);
     void OverlayPicture(const UiRect& rect, std::string_view picture, const Color& tint = {});
+    /// What an overlay drew over `rect` this frame takes the fingers that go down there next frame
+    /// (the frame the player saw): they reach no widget and count as over the UI. An overlay that
+    /// draws a screen of its own (an advert, a services screen) calls it each frame it draws one.
+    void OverlayBlock(const UiRect& rect);
 
     /// Recomputes every rectangle now (scripts and tests that read rects outside the frame).
     void UpdateLayout();
@@ -113,6 +117,8 @@ private:
     void DrawFocusHighlight(UiDrawContext& ctx);
     UiDrawList m_drawList;
     UiDrawList m_overlay;
+    std::vector<UiRect> m_blocks;     ///< the overlay's blocks drawn last frame: routing honours these
+    std::vector<UiRect> m_nextBlocks; ///< the blocks issued this frame
 };
 
 } // namespace engine

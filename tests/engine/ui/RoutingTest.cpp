@@ -46,6 +46,22 @@ TEST(UiRouting, TapOnAButtonClicksIt) {
     EXPECT_EQ(h.enters, 0); // the look area under the button never saw the finger
 }
 
+TEST(UiRouting, WhatAnOverlayDrewOverAControlTakesTheTap) {
+    Hud h;
+    // The overlay drew a screen over the fire button in the frame the player saw.
+    h.ui->OverlayBlock({1000, 50, 300, 250});
+    h.Down(0, {1150, 150});
+    EXPECT_TRUE(h.TouchOf(0).overUi) << "the game's look must not take the finger either";
+    EXPECT_FALSE(h.fire->isHeld());
+    h.Up(0, {1150, 150});
+    EXPECT_EQ(h.shots, 0);
+    EXPECT_EQ(h.enters, 0);
+    // Once the overlay stops drawing, the button is in reach again.
+    h.Down(1, {1150, 150});
+    h.Up(1, {1150, 150});
+    EXPECT_EQ(h.shots, 1);
+}
+
 TEST(UiRouting, ClickRules) {
     struct Row {
         const char* what;

@@ -94,3 +94,18 @@ TEST(RecordAndServices, SignedOutTheBadgeStillPaysButNoAchievementIsReported) {
     EXPECT_EQ(LogLines(s, "Welcome Unlock"), 0);
     EXPECT_EQ(LogLines(s, "Cannot show Achievements, not logged in"), 1);
 }
+
+TEST(RecordAndServices, ATapOnTheServicesScreenDoesNotReachTheMenuUnderIt) {
+    // The achievements screen covers the home panel; the player taps where the Play button lies
+    // under it (the button's middle on the 1280x720 screen).
+    const std::string doc = std::string(R"({"scene": 0, "fps": 30, "duration": 2.5, )") + kPrefs + R"(, "steps": [)" +
+                            Press(1.0, "MenuCanvas/Panels/HomePanel/Buttons/Achievements") + R"(,
+        {"at": 1.5, "touch": [{"id": 0, "phase": "began", "pos": [1030, 490]}]},
+        {"at": 1.6, "touch": [{"id": 0, "phase": "ended", "pos": [1030, 490]}]},
+        {"at": 2.0, "read": "MainMenuManager.m_currentPanel", "as": "after"}]})";
+    Session s = e2e::Play(doc);
+    ASSERT_EQ(s.code, 0) << s.error;
+    EXPECT_EQ(s.At("errors"), "[]");
+    EXPECT_EQ(LogLines(s, "achievements screen open"), 1);
+    EXPECT_EQ(s.At("readings>after>MainMenuManager.m_currentPanel"), "2") << "still the home panel";
+}
