@@ -60,6 +60,7 @@ void UiFocus::Collect(const UiSystem& ui, const GameObject* root, std::vector<Ui
         const UiRect& r = e->screenRect();
         if (!(r.w > 0 && r.h > 0) || !IsWithin(e->gameObject(), root)) continue;
         // Covered at its centre by something drawn over it (not one of its own parts): out of reach.
+        if (ui.IsOverlayBlocked(Centre(r))) continue; // an advert or a services screen is over it
         UiElement* top = ui.HitTest(Centre(r));
         if (top && top != e && !IsWithin(top->gameObject(), &e->gameObject())) continue;
         out.push_back(e);

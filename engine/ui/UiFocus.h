@@ -20,7 +20,8 @@ public:
     /// The controls a focus can reach, as of the last layout, back to front: active and enabled
     /// buttons, sliders and text fields that are interactable, laid out with a size, under `root`
     /// (null: on every canvas), and not covered at their centre by another element that takes
-    /// pointers (a dialog over a panel leaves only its own controls).
+    /// pointers (a dialog over a panel leaves only its own controls) nor by a screen an overlay
+    /// drew (UiSystem::OverlayBlock).
     static void Collect(const UiSystem& ui, const GameObject* root, std::vector<UiElement*>& out);
 
     /// Among `rects`, the one nearest to `from` in `direction`, or -1 when none lies that way. A

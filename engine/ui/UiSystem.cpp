@@ -75,6 +75,10 @@ void UiSystem::DrawFocusHighlight(UiDrawContext& ctx) {
     }
 }
 
+bool UiSystem::IsOverlayBlocked(Vec2 p) const {
+    return std::any_of(m_blocks.begin(), m_blocks.end(), [p](const UiRect& r) { return r.Contains(p.x, p.y); });
+}
+
 void UiSystem::Pickables(std::vector<UiElement*>& out) const {
     out.clear();
     for (const Pick& p : m_picks)

@@ -46,6 +46,8 @@ public:
     /// (the frame the player saw): they reach no widget and count as over the UI. An overlay that
     /// draws a screen of its own (an advert, a services screen) calls it each frame it draws one.
     void OverlayBlock(const UiRect& rect);
+    /// A point lies under what an overlay drew last frame (see OverlayBlock).
+    bool IsOverlayBlocked(Vec2 position) const;
 
     /// Recomputes every rectangle now (scripts and tests that read rects outside the frame).
     void UpdateLayout();

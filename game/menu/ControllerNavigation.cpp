@@ -119,6 +119,10 @@ void ControllerNavigation::BeginFrame() {
     const bool start = pad.GetButtonDown(ControllerButton::Start);
     if (direction >= 0 || press || back) m_inUse = true;
     if (engine::LoadingScreen::Get().isLoading()) return;
+    // A screen drawn over everything (an advert, the services' screens) takes the controller
+    // itself: its A and B close it.
+    const engine::Vec2 centre(float(input->screenWidth()) * 0.5f, float(input->screenHeight()) * 0.5f);
+    if (ui->IsOverlayBlocked(centre)) return;
 
     // Which page or panel is on top, and what B does there.
     const engine::GameObject* root = nullptr;

@@ -82,3 +82,24 @@ TEST(ControllerFlow, FirstStartToAMissionAndAShotWithTheControllerAlone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ControllerFlow, AServicesScreenOverTheMenuTakesTheControllersB) {
+    const std::string steps =
+        R"({"at": 0.3, "press": "Button", "on": {"path": "MenuCanvas/Panels/HomePanel/Buttons/Achievements"}},)" +
+        Pad(1.0, "b") + // closes the achievements screen, not the home page
+        Read(1.1, "closed", R"("MainMenuManager.m_currentPanel")") +
+        Pad(1.2, "b") + // now the home page's back step: the quit question
+        Read(1.3, "quit", R"("MainMenuManager.m_currentPanel")");
+    const std::string scenario = R"({"scene": "Menu", "duration": 1.4, "devices": {"controller": true},
+        "prefs": {"FirstTime": 1, "PlayerName": "Ilse", "PrivacyAccepted": 1}, "steps": [)" +
+                                 steps.substr(0, steps.size() - 1) + "]}";
+    gametest::Session s = gametest::Play(scenario);
+    ASSERT_EQ(s.code, 0) << s.error;
+    EXPECT_EQ(s.At("errors"), "[]");
+    EXPECT_EQ(s.At("readings>closed>MainMenuManager.m_currentPanel"), "2");
+    EXPECT_EQ(s.At("readings>quit>MainMenuManager.m_currentPanel"), "8");
+}
+
+} // namespace
