@@ -38,6 +38,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/TownAreas.h"
 #include "game/content/PersonArt.h"
 #include "game/content/ProceduralArt.h"
 #include "game/content/StockClips.h"
@@ -326,7 +327,8 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     // of the frame they read.
     engine::SystemRegistry::InstallAll(engine);
     engine.AddSystem<engine::PhysicsSystem>();
-    engine.AddSystem<engine::NavigationSystem>();
+    // The game's kinds of ground and what a metre over each costs the people and cars planning a way.
+    game::TownAreas::Install(engine.AddSystem<engine::NavigationSystem>(), options.assetFolder);
     engine::NavMeshData::SetAssetFolder(options.assetFolder);
     engine.AddSystem<engine::AnimationSystem>();
     game::StockClips::AddTo(engine

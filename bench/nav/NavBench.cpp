@@ -20,22 +20,24 @@ constexpr float kBlock = 40.0f; // block side, metres
 constexpr float kRoad = 10.0f;  // road width between blocks
 constexpr float kWalk = 3.0f;   // sidewalk width round a block
 constexpr float kPitch = kBlock + kRoad;
+// The bench's own kinds of ground (a crossing's number is above the road's it is painted over).
+constexpr NavArea kRoadArea = 1, kWalkArea = 2, kCrossingArea = 3;
 
 /// An 8 x 8 grid of blocks (about 400 m square): roads between them, crossings at every corner,
 /// raised sidewalks round each block and a building in the middle of each.
 NavGeometry Town() {
     NavGeometry g;
     const float size = kBlocks * kPitch + kRoad;
-    g.AddRect(0, 0, size, size, 0, NavArea::Road);
+    g.AddRect(0, 0, size, size, 0, kRoadArea);
     for (int bx = 0; bx < kBlocks; ++bx)
         for (int bz = 0; bz < kBlocks; ++bz) {
             const float x0 = kRoad + bx * kPitch, z0 = kRoad + bz * kPitch;
-            g.AddBox({x0, 0, z0}, {x0 + kBlock, 0.15f, z0 + kBlock}, NavArea::Sidewalk);
+            g.AddBox({x0, 0, z0}, {x0 + kBlock, 0.15f, z0 + kBlock}, kWalkArea);
             g.AddBox({x0 + kWalk, 0, z0 + kWalk}, {x0 + kBlock - kWalk, 12, z0 + kBlock - kWalk},
-                     NavArea::None);
+                     kNavNotWalkable);
             // Crossings from this block's south-west corner to its neighbours.
-            g.AddRect(x0 - kRoad, z0 + 1, x0, z0 + 4, 0.01f, NavArea::Crossing);
-            g.AddRect(x0 + 1, z0 - kRoad, x0 + 4, z0, 0.01f, NavArea::Crossing);
+            g.AddRect(x0 - kRoad, z0 + 1, x0, z0 + 4, 0.01f, kCrossingArea);
+            g.AddRect(x0 + 1, z0 - kRoad, x0 + 4, z0, 0.01f, kCrossingArea);
         }
     return g;
 }
@@ -108,7 +110,7 @@ struct TownCrowd {
             GameObject* g = engine.CreateGameObject("Walker");
             g->transform().SetPosition(RandomSidewalkPoint(rng));
             auto* a = g->AddComponent<NavMeshAgent>();
-            a->areas = {NavArea::Sidewalk, NavArea::Crossing};
+            a->areas = {kWalkArea, kCrossingArea};
             a->radius = 0.3f;
             a->speed = 1.5f;
             a->SetDestination(RandomSidewalkPoint(rng));

@@ -38,6 +38,8 @@ using namespace town;
 
 namespace {
 
+constexpr NavArea kGroundArea = 1; // the bench's one kind of walkable ground
+
 using Clock = std::chrono::steady_clock;
 double Us(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
@@ -85,11 +87,11 @@ void Print(const char* name, const Summary& s) {
 // ------------------------------------------------------------------------------------------------
 NavGeometry TownGeometry(const std::vector<Building>& layout) {
     NavGeometry g;
-    g.AddBox({-200, -1, -200}, {200, 0, 200}, NavArea::Sidewalk);
+    g.AddBox({-200, -1, -200}, {200, 0, 200}, kGroundArea);
     for (const Building& b : layout) {
         const Vec3 lo{float(b.cx - b.sx * 0.5), 0.0f, float(b.cz - b.sz * 0.5)};
         const Vec3 hi{float(b.cx + b.sx * 0.5), float(b.h), float(b.cz + b.sz * 0.5)};
-        g.AddBox(lo, hi, NavArea::Sidewalk);
+        g.AddBox(lo, hi, kGroundArea);
     }
     return g;
 }
@@ -455,7 +457,7 @@ void CrowdStep(NavigationSystem& nav, Engine& engine, const std::vector<Building
         GameObject* g = engine.CreateGameObject("Walker");
         g->transform().SetPosition(nav.NearestPoint({s.x, 0, s.z}));
         auto* a = g->AddComponent<NavMeshAgent>();
-        a->areas = {NavArea::Sidewalk};
+        a->areas = {kGroundArea};
         a->radius = 0.3f;
         a->height = 2.0f;
         a->speed = 1.5f;

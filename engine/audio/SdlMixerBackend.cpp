@@ -7,9 +7,38 @@
 
 #include <atomic>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
 namespace {
 std::atomic<bool> g_open{false};
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// ALSA prints a dozen lines of its own to the standard error when it finds no sound card, before
+// SDL gets to say that there is no device. What went wrong reaches the log through SDL's error
+// (and the service then says once that the game plays in silence), so ALSA's own lines are
+// dropped. SDL loads ALSA at run time; loading the same library first and giving it a quiet error
+// handler quiets the instance SDL then uses. No ALSA, nothing to do.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL); // kept loaded, as SDL keeps it
+        if (!alsa) return true;
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&QuietAlsaHandler);
+        return true;
+    }();
+    (void)done;
+}
+#else
+void QuietAlsa() {}
+#endif
 
 void SDLCALL FillStream(void* mixer, Uint8* stream, int bytes) {
     auto* m = static_cast<AudioMixer*>(mixer);
@@ -24,6 +53,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
         error = "the audio device is already open";
         return nullptr;
     }
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio subsystem: ") + SDL_GetError();
         g_open = false;

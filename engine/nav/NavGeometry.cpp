@@ -1,5 +1,7 @@
 #include "engine/nav/NavGeometry.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 int NavGeometry::AddVertex(const Vec3& v) {
@@ -8,6 +10,13 @@ int NavGeometry::AddVertex(const Vec3& v) {
 }
 
 void NavGeometry::AddTriangle(int a, int b, int c, NavArea area) {
+    if (!NavAreaValid(area)) {
+        if (!m_badAreaLogged)
+            Log::Warning(Str("navigation geometry: area ", area, " is no area number (0 to ", kNavLastArea,
+                             "); its ground is not walkable"));
+        m_badAreaLogged = true;
+        area = kNavNotWalkable;
+    }
     m_triangles.insert(m_triangles.end(), {a, b, c});
     m_areas.push_back(area);
 }
@@ -31,12 +40,12 @@ void NavGeometry::AddBox(const Vec3& min, const Vec3& max, NavArea topArea, floa
         c[i] = centre + turn * (p - centre);
     }
     // Corner i: bit 0 = +x, bit 1 = +y, bit 2 = +z.
-    AddQuad(c[2], c[6], c[7], c[3], topArea);       // top
-    AddQuad(c[0], c[1], c[5], c[4], NavArea::None); // bottom
-    AddQuad(c[0], c[2], c[3], c[1], NavArea::None); // -z
-    AddQuad(c[4], c[5], c[7], c[6], NavArea::None); // +z
-    AddQuad(c[0], c[4], c[6], c[2], NavArea::None); // -x
-    AddQuad(c[1], c[3], c[7], c[5], NavArea::None); // +x
+    AddQuad(c[2], c[6], c[7], c[3], topArea);         // top
+    AddQuad(c[0], c[1], c[5], c[4], kNavNotWalkable); // bottom
+    AddQuad(c[0], c[2], c[3], c[1], kNavNotWalkable); // -z
+    AddQuad(c[4], c[5], c[7], c[6], kNavNotWalkable); // +z
+    AddQuad(c[0], c[4], c[6], c[2], kNavNotWalkable); // -x
+    AddQuad(c[1], c[3], c[7], c[5], kNavNotWalkable); // +x
 }
 
 bool NavGeometry::AddMesh(const std::vector<Vec3>& vertices, const std::vector<uint32_t>& indices,

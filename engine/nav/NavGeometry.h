@@ -7,8 +7,9 @@
 
 namespace engine {
 
-/// Triangle soup to bake a navigation mesh from, with the kind of ground of every triangle.
-/// World units are metres, y up.
+/// Triangle soup to bake a navigation mesh from, with the area number of every triangle
+/// (NavArea.h). World units are metres, y up. A triangle given a number that is no area number is
+/// kept as ground nobody walks on (logged once).
 class NavGeometry {
 public:
     /// A flat or sloped four-cornered piece of ground, corners in order around its edge.
@@ -17,8 +18,8 @@ public:
     /// A horizontal rectangle at height y between (minX, minZ) and (maxX, maxZ).
     void AddRect(float minX, float minZ, float maxX, float maxZ, float y, NavArea area);
     /// An axis-aligned box turned by `yawDegrees` about its vertical centre line. Its top is
-    /// `topArea`; sides and bottom are never walkable. Buildings use NavArea::None for the top so
-    /// that nobody walks on their roofs.
+    /// `topArea`; sides and bottom are never walkable. Buildings use kNavNotWalkable for the top
+    /// so that nobody walks on their roofs.
     void AddBox(const Vec3& min, const Vec3& max, NavArea topArea, float yawDegrees = 0);
     /// Triangles by index into `vertices`, all of one area. Indices out of range are refused
     /// (false) and nothing is added.
@@ -34,6 +35,7 @@ private:
     std::vector<float> m_vertices;
     std::vector<int> m_triangles;
     std::vector<NavArea> m_areas;
+    bool m_badAreaLogged = false;
 
     int AddVertex(const Vec3& v);
     void AddTriangle(int a, int b, int c, NavArea area);

@@ -18,7 +18,7 @@ enum class NavPathStatus;
 struct NavMeshHit {
     Vec3 position{0};   ///< nearest point on the mesh
     float distance = 0; ///< metres from the point asked about
-    NavArea area = NavArea::None;
+    NavArea area = kNavNotWalkable; ///< area number of the polygon met
     uint64_t polygon = 0; ///< polygon reference, for the navigation system
 };
 
@@ -45,9 +45,10 @@ public:
     /// The corners of the shortest way over the mesh from `from` to `to`, both ends first moved to
     /// their nearest mesh point within `halfExtents` (among polygons of `areaMask`): the first
     /// corner is the start, the last the end (or, for a Partial path, the reachable point nearest
-    /// to it). Invalid, with no corners, when either end has no mesh point near it.
+    /// to it). Invalid, with no corners, when either end has no mesh point near it. The way is the
+    /// cheapest one under `costs` (the shortest when every area costs 1).
     NavPathStatus CalculatePath(const Vec3& from, const Vec3& to, const Vec3& halfExtents, uint16_t areaMask,
-                                std::vector<Vec3>& corners) const;
+                                std::vector<Vec3>& corners, const NavAreaCosts& costs = NavAreaCosts()) const;
 
     /// The height-detail triangles of every polygon, three corners each (for drawing and checks).
     std::vector<Vec3> Triangles() const;

@@ -20,7 +20,7 @@ ENGINE_DEFINE_COMPONENT(NavMeshAgent, Component) {
     b.Field("height", &NavMeshAgent::height, "metres");
     b.Field("isStopped", &NavMeshAgent::isStopped, "holds the agent where it is, keeping its path");
     b.Field("obstacleAvoidance", &NavMeshAgent::obstacleAvoidance, "steer around other agents");
-    b.Field("areas", &NavMeshAgent::areas, "kinds of ground the agent may use: Road, Sidewalk, Crossing");
+    b.Field("areas", &NavMeshAgent::areas, "numbers of the areas (1 to 15) the agent may walk on");
     b.Method("SetDestination", &NavMeshAgent::SetDestination);
     b.Method("Warp", &NavMeshAgent::Warp);
     b.Method("ResetPath", &NavMeshAgent::ResetPath);
@@ -36,6 +36,12 @@ NavigationSystem* NavMeshAgent::System() const {
 }
 
 void NavMeshAgent::OnEnable() {
+    for (NavArea a : areas)
+        if (!NavAreaWalkable(a)) {
+            Log::Warning(Str("NavMeshAgent on ", gameObject().name(), ": area ", a,
+                             " is no walkable area (1 to ", kNavLastArea, "); it is left out"));
+            break;
+        }
     if (NavigationSystem* s = System())
         s->Register(*this);
     else
@@ -82,12 +88,6 @@ void NavMeshAgent::Warp(Vec3 position) {
     transform().SetPosition(hit.position);
     m_lastWritten = transform().position();
     if (m_crowdIndex >= 0) s->Rejoin(*this);
-}
-
-void NavMeshAgent::SetAreaMask(uint16_t mask) {
-    areas.clear();
-    for (NavArea a : {NavArea::Road, NavArea::Sidewalk, NavArea::Crossing})
-        if (mask & NavAreaBit(a)) areas.push_back(a);
 }
 
 float NavMeshAgent::remainingDistance() const {

@@ -37,7 +37,9 @@ public:
     float height = 2.0f;           ///< metres
     bool isStopped = false;        ///< holds the agent where it is; its path is kept
     bool obstacleAvoidance = true; ///< steer around other agents
-    std::vector<NavArea> areas{NavArea::Road, NavArea::Sidewalk, NavArea::Crossing}; ///< ground it may use
+    /// Numbers of the areas (1 to 15) the agent may walk on; numbers outside that are left out,
+    /// with a warning when the agent joins. Every walkable area unless set.
+    std::vector<NavArea> areas = NavAreasOf(kNavAllAreas);
 
     /// Plans a path to the nearest point of the mesh (in this agent's areas) near `target`.
     /// When there is none the path is dropped and pathStatus reads Invalid.
@@ -53,7 +55,7 @@ public:
     void SetSpeed(float v) { speed = v; }
     void SetStopped(bool v) { isStopped = v; }
     uint16_t areaMask() const { return NavAreaMask(areas); }
-    void SetAreaMask(uint16_t mask);
+    void SetAreaMask(uint16_t mask) { areas = NavAreasOf(mask); }
 
     /// Metres left along the path to its end; +infinity while it cannot be known (no path, path
     /// pending, off the mesh, not in the crowd). Exact over the last four corners of the path;

@@ -30,11 +30,13 @@ PathScratch& Scratch() {
 } // namespace
 
 NavPathStatus NavMesh::CalculatePath(const Vec3& from, const Vec3& to, const Vec3& halfExtents, uint16_t areaMask,
-                                     std::vector<Vec3>& corners) const {
+                                     std::vector<Vec3>& corners, const NavAreaCosts& costs) const {
     corners.clear();
     dtQueryFilter filter;
     filter.setIncludeFlags(areaMask);
     filter.setExcludeFlags(0);
+    for (NavArea a = kNavFirstArea; a <= kNavLastArea; ++a)
+        filter.setAreaCost(a, costs.Of(a));
     const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     dtPolyRef start = 0, end = 0;
     float startPoint[3], endPoint[3];
@@ -69,7 +71,7 @@ NavPathStatus NavigationSystem::CalculatePath(const Vec3& from, const Vec3& to, 
         corners.clear();
         return NavPathStatus::Invalid;
     }
-    return m_mesh->CalculatePath(from, to, m_settings.destinationSearch, areaMask, corners);
+    return m_mesh->CalculatePath(from, to, m_settings.destinationSearch, areaMask, corners, m_costs);
 }
 
 } // namespace engine

@@ -35,7 +35,10 @@ float Finite(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
-dtCrowdAgentParams MakeParams(const NavMeshAgent& agent, float maxRadius, float maxSpeed, int filter) {
+/// `evenCosts`: every area the agent may use costs 1 a metre. Only then may it cut corners along
+/// lines of sight: the shortcut looks at what ground is walkable, not at what it costs.
+dtCrowdAgentParams MakeParams(const NavMeshAgent& agent, float maxRadius, float maxSpeed, int filter,
+                              bool evenCosts) {
     const float radius = std::clamp(Finite(agent.radius, 0.5f), 0.05f, maxRadius);
     dtCrowdAgentParams p{};
     p.radius = radius;
@@ -45,8 +48,8 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& agent, float maxRadius, float 
     p.collisionQueryRange = radius * 12.0f;
     p.pathOptimizationRange = radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags =
-        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (evenCosts) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     // A standing agent is still avoided by the others; it just does not steer itself.
     if (agent.obstacleAvoidance && maxSpeed > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = kAvoidanceType;
@@ -144,8 +147,29 @@ int NavigationSystem::FilterFor(uint16_t mask) {
     dtQueryFilter* f = m_crowd->getEditableFilter(int(m_filterMasks.size()));
     f->setIncludeFlags(mask);
     f->setExcludeFlags(0);
+    for (NavArea a = kNavFirstArea; a <= kNavLastArea; ++a)
+        f->setAreaCost(a, m_costs.Of(a));
     m_filterMasks.push_back(mask);
     return int(m_filterMasks.size() - 1);
+}
+
+bool NavigationSystem::EvenCosts(uint16_t mask) const {
+    for (NavArea a = kNavFirstArea; a <= kNavLastArea; ++a)
+        if ((mask & NavAreaBit(a)) && m_costs.Of(a) != 1.0f) return false;
+    return true;
+}
+
+bool NavigationSystem::SetAreaCost(NavArea area, float cost) {
+    if (!NavAreaCostValid(area, cost)) {
+        Log::Warning(Str("navigation: refused cost ", cost, " for area ", area, " (walkable areas are 1 to ",
+                         kNavLastArea, ", costs at least 1)"));
+        return false;
+    }
+    m_costs.perMetre[size_t(area)] = cost;
+    if (m_crowd)
+        for (size_t i = 0; i < m_filterMasks.size(); ++i)
+            m_crowd->getEditableFilter(int(i))->setAreaCost(area, cost);
+    return true;
 }
 
 void NavigationSystem::Register(NavMeshAgent& agent) {
@@ -167,8 +191,8 @@ void NavigationSystem::Unregister(NavMeshAgent& agent) {
 bool NavigationSystem::Join(NavMeshAgent& agent) {
     if (!m_crowd || agent.m_crowdIndex >= 0) return agent.m_crowdIndex >= 0;
     const Vec3 pos = agent.transform().position();
-    const dtCrowdAgentParams params =
-        MakeParams(agent, m_settings.maxAgentRadius, MaxSpeed(agent), FilterFor(agent.areaMask()));
+    const dtCrowdAgentParams params = MakeParams(agent, m_settings.maxAgentRadius, MaxSpeed(agent),
+                                                 FilterFor(agent.areaMask()), EvenCosts(agent.areaMask()));
     const int idx = m_crowd->addAgent(&pos.x, &params);
     if (idx < 0) {
         if (!agent.m_crowdFullLogged)
@@ -229,8 +253,8 @@ float NavigationSystem::MaxSpeed(const NavMeshAgent& agent) const {
 
 void NavigationSystem::SyncParams(NavMeshAgent& agent) {
     const float maxSpeed = MaxSpeed(agent);
-    const dtCrowdAgentParams p =
-        MakeParams(agent, m_settings.maxAgentRadius, maxSpeed, FilterFor(agent.areaMask()));
+    const dtCrowdAgentParams p = MakeParams(agent, m_settings.maxAgentRadius, maxSpeed,
+                                            FilterFor(agent.areaMask()), EvenCosts(agent.areaMask()));
     dtCrowdAgent* ag = m_crowd->getEditableAgent(agent.m_crowdIndex);
     if (!SameParams(ag->params, p)) m_crowd->updateAgentParameters(agent.m_crowdIndex, &p);
     // The top speed is a hard limit: a stopped agent or one set to speed 0 halts at once instead

@@ -52,6 +52,15 @@ public:
     NavPathStatus CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners,
                                 uint16_t areaMask = kNavAllAreas) const;
 
+    /// What a metre over `area` counts for when paths are planned, for the crowd and for
+    /// CalculatePath (1 for every area until set). Refused, logged, for an area that is not walkable
+    /// or a cost that is not a finite number of at least 1. Paths planned already are kept. An agent
+    /// whose areas do not all cost 1 keeps to its planned way instead of cutting corners along lines
+    /// of sight (which would cross dear ground as if it were cheap).
+    bool SetAreaCost(NavArea area, float cost);
+    float areaCost(NavArea area) const { return m_costs.Of(area); }
+    const NavAreaCosts& areaCosts() const { return m_costs; }
+
     /// Steps the crowd by `dt` seconds and syncs the transforms (what AfterUpdate does with the
     /// frame time). For benchmarks and tools that drive navigation without the frame loop.
     void Step(float dt);
@@ -69,6 +78,7 @@ private:
     dtCrowd* m_crowd = nullptr;
     std::vector<NavMeshAgent*> m_agents; ///< every enabled agent on an active object
     std::vector<uint16_t> m_filterMasks; ///< area mask of each crowd query filter in use
+    NavAreaCosts m_costs;
     uint64_t m_tick = 1;                 ///< grows with every crowd step
 
     void Install(std::unique_ptr<NavMesh> mesh);
@@ -82,6 +92,7 @@ private:
     float MaxSpeed(const NavMeshAgent& agent) const;
     void SyncParams(NavMeshAgent& agent);
     int FilterFor(uint16_t mask);
+    bool EvenCosts(uint16_t mask) const;
     void WriteBack(NavMeshAgent& agent, float dt);
 
     // Reads for NavMeshAgent.

@@ -8,6 +8,8 @@
 2. The engine never includes the game.
 3. No header that apps/ includes (directly or through other headers of this repository) includes
    the OpenGL or EGL headers: only the renderer sees OpenGL.
+4. The navigation module knows area numbers, costs and masks only: the game's names for its kinds
+   of ground (roads, sidewalks, crossings) appear nowhere in engine/nav, code or comments.
 Exit 0 when all hold; otherwise 1, with one line per breach.
 """
 import os
@@ -17,6 +19,7 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 GL = re.compile(r"^(GLES\d?|GL|EGL|KHR)/")
+GROUND_NAMES = re.compile(r"road|sidewalk|crossing", re.I)
 
 
 def sources(folder):
@@ -75,6 +78,13 @@ def main():
                 theirs = module_of(inc)
                 if theirs and theirs not in reach:
                     problems.append(f"{rel}: includes {inc}, but {mine} does not link {theirs}")
+    for path in sources(os.path.join(ROOT, "engine", "nav")):
+        rel = os.path.relpath(path, ROOT)
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for n, line in enumerate(f, 1):
+                m = GROUND_NAMES.search(line)
+                if m:
+                    problems.append(f"{rel}:{n}: names the game's ground (\"{m.group(0)}\"); the engine has area numbers")
     # What apps/ sees of this repository's headers.
     seen, stack = set(), []
     for path in sources(os.path.join(ROOT, "apps")):
@@ -96,7 +106,7 @@ def main():
         print("check_includes:", p)
     if problems:
         return 1
-    print(f"check_includes: {len(seen)} files seen from apps/, engine links as declared")
+    print(f"check_includes: {len(seen)} files seen from apps/, engine links as declared, engine/nav names no ground")
     return 0
 
 

@@ -56,11 +56,41 @@ Vec3 Point(const json& j, const std::string& where) {
     return {v[0], v[1], v[2]};
 }
 
-NavArea Area(const json& j, const std::string& where) {
-    if (!j.is_string()) Fail(where, "expected an area name");
-    for (const engine::EnumEntry& e : engine::EnumEntries(static_cast<NavArea*>(nullptr)))
-        if (j.get<std::string>() == e.name) return NavArea(e.value);
-    Fail(where, "unknown area \"" + j.get<std::string>() + "\" (Road, Sidewalk, Crossing or None)");
+/// The file's own names for its area numbers ("areas": {"Road": 1, ...}).
+using AreaNames = std::map<std::string, NavArea>;
+
+AreaNames ReadAreaNames(const json& j) {
+    if (!j.is_object()) Fail("areas", "expected an object of area names and numbers");
+    AreaNames names;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string where = "areas." + it.key();
+        if (it.key().empty()) Fail("areas", "an area name is empty");
+        const int64_t n = it->is_number_integer() ? it->get<int64_t>() : -1;
+        if (n < 0 || n > engine::kNavLastArea)
+            Fail(where, "expected an area number from 0 to " + std::to_string(engine::kNavLastArea));
+        names[it.key()] = NavArea(it->get<int64_t>());
+    }
+    return names;
+}
+
+/// An entry's area: a name from the file's "areas", or a number.
+NavArea AreaOf(const json& j, const AreaNames& names, const std::string& where) {
+    if (j.is_number_integer()) {
+        const int64_t n = j.get<int64_t>();
+        if (n < 0 || n > engine::kNavLastArea)
+            Fail(where,
+                 "area " + std::to_string(n) + " is not from 0 to " + std::to_string(engine::kNavLastArea));
+        return NavArea(n);
+    }
+    if (!j.is_string()) Fail(where, "expected an area name or number");
+    const std::string name = j.get<std::string>();
+    if (auto it = names.find(name); it != names.end()) return it->second;
+    std::string known;
+    for (const auto& [n, number] : names)
+        known += (known.empty() ? "" : ", ") + n;
+    Fail(where, "unknown area \"" + name + "\"" +
+                    (known.empty() ? std::string(" (the file names no areas)")
+                                   : " (the file's areas: " + known + ")"));
 }
 
 template <class F> void EachEntry(const json& root, const char* key, F&& f) {
@@ -101,8 +131,11 @@ void ReadSettings(const json& j, engine::NavBakeSettings& s) {
 }
 
 void Read(const json& root, engine::NavGeometry& g, engine::NavBakeSettings& s) {
-    OnlyKeys(root, "file", {"settings", "rects", "quads", "boxes", "meshes"});
+    OnlyKeys(root, "file", {"settings", "areas", "rects", "quads", "boxes", "meshes"});
     if (auto it = root.find("settings"); it != root.end()) ReadSettings(*it, s);
+    AreaNames names;
+    if (auto it = root.find("areas"); it != root.end()) names = ReadAreaNames(*it);
+    auto Area = [&names](const json& j, const std::string& where) { return AreaOf(j, names, where); };
     EachEntry(root, "rects", [&](const json& e, const std::string& w) {
         OnlyKeys(e, w, {"area", "min", "max", "y"});
         const auto lo = Numbers(Need(e, w, "min"), w + ".min", 2),

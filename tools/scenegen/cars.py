@@ -5,6 +5,7 @@ burnt shell; a car of the traffic is driven by a PedistrinSystem like any innoce
 The tree mirrors game/content/CarArt.cpp (names, meshes, wheel places)."""
 import math
 
+import navareas
 from scene import Obj, template_ref
 from people import rgb
 
@@ -49,7 +50,7 @@ def _body(root, style, colour, speed):
 
 def _agent(root, speed):
     root.comp("NavMeshAgent", speed=speed, acceleration=4.0, angularSpeed=90.0, radius=1.2, height=1.6,
-              areas=["Road", "Crossing"])
+              areas=navareas.numbers("Road", "Crossing"))
 
 
 def _explosion(root, style):

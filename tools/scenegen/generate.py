@@ -23,6 +23,7 @@ import crowd  # noqa: E402
 import hud  # noqa: E402
 import level  # noqa: E402
 import menu  # noqa: E402
+import navareas  # noqa: E402
 import missions as story  # noqa: E402  (the twenty missions and the endless runners)
 import people  # noqa: E402
 import player  # noqa: E402
@@ -84,6 +85,17 @@ def navigation(mesh_file):
     return n
 
 
+def copy_source(rel):
+    """A hand-written file under assets/ the game reads beside the generated ones (the area table):
+    copied when writing elsewhere, so that the folder is complete."""
+    scene.WRITTEN.append(rel)
+    committed = os.path.join(ASSETS, rel)
+    target = scene.output_path(committed)
+    if target != committed:
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(committed, target)
+
+
 def bake_navmesh(geometry_rel, mesh_rel):
     """Bakes the town's mesh with tools/navbake when its geometry changed (or the mesh is missing)."""
     geometry = scene.output_path(os.path.join(ASSETS, geometry_rel))
@@ -124,6 +136,8 @@ def main():
 
     nav = {}
     town_roots = town.build_town(VANTAGE, EYE_HEIGHT, nav=nav)
+    town.check_nav_areas(nav)
+    copy_source(navareas.AREAS_FILE)
     write_json(os.path.join(ASSETS, town.NAV_GEOMETRY), nav)
     bake_navmesh(town.NAV_GEOMETRY, town.NAV_MESH)
     nav_roots = [navigation(town.NAV_MESH)]

@@ -5,7 +5,8 @@ walker templates the crowd is copied from.
 
 The bone tree mirrors game/content/PersonArt.cpp (names, meshes and pivots); clips pose it by path.
 """
-from scene import Obj, template_ref
+import navareas
+from scene import CAMERA_IGNORE_LAYER, Obj, template_ref
 
 # Body proportions of the three builds, as the art makes them.
 WIDTH = [0.88, 1.0, 1.2]
@@ -121,7 +122,7 @@ def person(parent, name, look, pos=(0, 0, 0), person_type="Normal", route=(), wa
     b = look["build"]
     w, torso = WIDTH[b], TORSO[b]
     root.comp("NavMeshAgent", speed=0.0, acceleration=6.0, angularSpeed=360.0, radius=0.35, height=1.8,
-              areas=["Sidewalk", "Crossing"])
+              areas=navareas.numbers("Sidewalk", "Crossing"))
     root.comp("Animator", controller="Person")
     fields = dict(m_PersonType=person_type, m_WalkSpeed=round(WALK_SPEED * h, 3),
                   m_RunSpeed=round(RUN_SPEED * h, 3), m_Agent=me, m_postions=list(route), m_Anim=me,
@@ -148,12 +149,13 @@ def person(parent, name, look, pos=(0, 0, 0), person_type="Normal", route=(), wa
 
 
 def corpse(look):
-    """The body left lying: the same bones (so it takes the body's pose bone by bone), falling."""
+    """The body left lying: the same bones (so it takes the body's pose bone by bone), falling. All of
+    it is on the layer the bullet-time camera looks through."""
     h = look["height"]
     root = Obj(f"Corpse {look['key']}", scale=(h, h, h))
     body(root, look)
     root.comp("Animator", controller="PersonCorpse")
-    return root
+    return root.set_layer_all(CAMERA_IGNORE_LAYER)
 
 
 def walker(look):

@@ -5,7 +5,7 @@ Five kills win.
 
 Also the bullet template and the range's effect, corpse and clip files.
 """
-from scene import Obj, template_ref, write_json
+from scene import CAMERA_IGNORE_LAYER, Obj, template_ref, write_json
 import os
 
 BULLET_TEMPLATE = "templates/bullet.json"
@@ -21,7 +21,6 @@ DUMMIES = [(-4, 30, False), (5, 50, False), (-8, 80, False), (0, 110, True), (10
            (-6, 190, True), (3, 230, False)]
 PLATES = [(-3, 60), (0, 60), (3, 60)]
 BULLET_LAYER = 2  # ray casts never report layer 2, so a bullet never sees itself
-CAMERA_IGNORE_LAYER = 11  # never blocks the bullet-time camera: a falling corpse must not pull it in
 
 
 def _mesh(o, mesh, color):

@@ -7,6 +7,10 @@ slash paths from the scene root (use Obj.path once the object is placed) or {"te
 import json
 import os
 
+# Objects on this layer never block the bullet-time camera's view: a falling corpse, the range's or a
+# town person's, must not pull the camera in.
+CAMERA_IGNORE_LAYER = 11
+
 
 class Obj:
     def __init__(self, name, tag=None, layer=None, active=True, pos=None, rot=None, scale=None):
@@ -26,6 +30,13 @@ class Obj:
         c.update(fields)
         self.components.append(c)
         return c
+
+    def set_layer_all(self, layer):
+        """Puts this object and everything under it on `layer`; returns the object."""
+        self.layer = layer
+        for c in self.children:
+            c.set_layer_all(layer)
+        return self
 
     def add(self, child):
         """Adds a child object and returns it."""

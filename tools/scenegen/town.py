@@ -3,6 +3,7 @@ trees and street lamps. Static scenery with colliders (tagged "scene", so a bull
 the people and cars of the missions stand on its sidewalks and roads."""
 import random
 
+import navareas
 from scene import Obj
 
 ROAD_W = 10.0
@@ -162,7 +163,16 @@ def nav_ground():
         rects.append({"area": "Crossing", "min": [x0, z0], "max": [x1, z1], "y": CROSSING_Y})
     for (x0, z0, x1, z1) in sidewalk_rects():
         rects.append({"area": "Sidewalk", "min": [x0, z0], "max": [x1, z1], "y": WALK_Y})
-    return {"settings": dict(NAV_SETTINGS), "rects": rects, "boxes": []}
+    return {"settings": dict(NAV_SETTINGS), "areas": navareas.geometry_names(), "rects": rects, "boxes": []}
+
+
+def check_nav_areas(nav):
+    """Every piece of the geometry names an area of the game's table (or "None")."""
+    names = navareas.geometry_names()
+    for key in ("rects", "boxes"):
+        for n, e in enumerate(nav[key]):
+            if e["area"] not in names:
+                raise KeyError(f"{key}[{n}]: {navareas.AREAS_FILE} has no area \"{e['area']}\"")
 
 
 # How the town's mesh is cut: people are the narrowest agents; 64-cell tiles (12.8 m).

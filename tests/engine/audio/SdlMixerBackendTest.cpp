@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -68,4 +74,34 @@ TEST(SdlMixerBackend, ServiceUsesTheDeviceWhenThereIsOne) {
     AudioSystem audio(AudioSystem::Output::Device);
     EXPECT_TRUE(audio.hasDevice());
     EXPECT_STREQ(audio.backend().Name(), "SDL_mixer");
+}
+
+TEST(SdlMixerBackend, AskedForAlsaWithoutASoundCardItSaysSoOnceAndAlsaStaysQuiet) {
+    // ALSA writes its complaints to the standard error itself; catch everything written there.
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    const std::string file = testing::TempDir() + "/alsa_stderr.txt";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    FILE* capture = std::fopen(file.c_str(), "w");
+    ASSERT_TRUE(capture);
+    dup2(fileno(capture), 2);
+    int silence = 0;
+    const int sink = Log::AddSink([&](LogLevel, std::string_view line) {
+        silence += line.find("silence") != std::string_view::npos;
+    });
+    bool device = false;
+    {
+        AudioSystem audio(AudioSystem::Output::Device);
+        device = audio.hasDevice();
+    }
+    Log::RemoveSink(sink);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(capture);
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    EXPECT_EQ(text.str().find("ALSA lib"), std::string::npos) << text.str();
+    // A machine with a sound card opens it; one without says once that it plays in silence.
+    EXPECT_EQ(silence, device ? 0 : 1) << text.str();
 }

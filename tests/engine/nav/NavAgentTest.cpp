@@ -172,7 +172,7 @@ TEST(NavMeshAgent, MovedOrWarpedObjectsTakeTheirAgentAlong) {
     EXPECT_NEAR(a->transform().position().x, 5, 0.01f);
 }
 
-TEST(NavMeshAgent, FieldTableConfiguresAreasByName) {
+TEST(NavMeshAgent, FieldTableConfiguresAreasByNumber) {
     RegisterNavTypes();
     const TypeInfo* type = TypeRegistry::Find("NavMeshAgent");
     ASSERT_TRUE(type);
@@ -181,9 +181,11 @@ TEST(NavMeshAgent, FieldTableConfiguresAreasByName) {
     const FieldInfo* areas = type->Fields().Find("areas");
     ASSERT_TRUE(areas);
     std::string error;
-    EXPECT_TRUE(areas->set(a, Value(Value::List{Value("Road")}), error)) << error;
-    EXPECT_EQ(a->areaMask(), NavAreaBit(NavArea::Road));
-    EXPECT_FALSE(areas->set(a, Value(Value::List{Value("Lawn")}), error));
+    EXPECT_TRUE(areas->set(a, Value(Value::List{Value(kRoad)}), error)) << error;
+    EXPECT_EQ(a->areaMask(), NavAreaBit(kRoad));
+    // The engine knows numbers only: the names of the ground are the game's.
+    EXPECT_FALSE(areas->set(a, Value(Value::List{Value("Road")}), error));
+    EXPECT_EQ(a->areaMask(), NavAreaBit(kRoad));
     ASSERT_TRUE(type->FindMethod("SetDestination"));
     // Road alone: the crossing at x 13..17 now cuts the road for this agent.
     EXPECT_TRUE(a->CallMethod("SetDestination", {Codec<Vec3>::To(Vec3(11, 0, 8))}));

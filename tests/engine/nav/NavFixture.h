@@ -16,20 +16,21 @@
 namespace navtest {
 
 constexpr float kKerb = 0.15f;
+// The block's kinds of ground, by area number; the crossing's is above the road's it is painted over.
+constexpr engine::NavArea kRoad = 1, kSidewalk = 2, kCrossing = 3;
 
 inline engine::NavGeometry TownBlock() {
-    using engine::NavArea;
     using engine::Vec3;
     engine::NavGeometry g;
-    g.AddRect(0, 4, 38, 12, 0, NavArea::Road);
-    g.AddRect(30, 12, 38, 40, 0, NavArea::Road);
-    g.AddRect(13, 4, 17, 12, 0, NavArea::Crossing); // painted over the road
-    g.AddRect(0, 0, 38, 4, kKerb, NavArea::Sidewalk);
+    g.AddRect(0, 4, 38, 12, 0, kRoad);
+    g.AddRect(30, 12, 38, 40, 0, kRoad);
+    g.AddRect(13, 4, 17, 12, 0, kCrossing); // painted over the road
+    g.AddRect(0, 0, 38, 4, kKerb, kSidewalk);
     // The plaza is wound the other way round (its normal points down); it must be walkable anyway.
     g.AddQuad(Vec3(0, kKerb, 12), Vec3(30, kKerb, 12), Vec3(30, kKerb, 40), Vec3(0, kKerb, 40),
-              NavArea::Sidewalk);
-    g.AddRect(50, 0, 56, 4, kKerb, NavArea::Sidewalk);
-    g.AddBox(Vec3(4, 0, 20), Vec3(10, 6, 26), NavArea::None);
+              kSidewalk);
+    g.AddRect(50, 0, 56, 4, kKerb, kSidewalk);
+    g.AddBox(Vec3(4, 0, 20), Vec3(10, 6, 26), engine::kNavNotWalkable);
     return g;
 }
 
@@ -97,7 +98,7 @@ struct NavWorld {
     }
 };
 
-inline const std::vector<engine::NavArea> kWalker{engine::NavArea::Sidewalk, engine::NavArea::Crossing};
-inline const std::vector<engine::NavArea> kDriver{engine::NavArea::Road, engine::NavArea::Crossing};
+inline const std::vector<engine::NavArea> kWalker{kSidewalk, kCrossing};
+inline const std::vector<engine::NavArea> kDriver{kRoad, kCrossing};
 
 } // namespace navtest

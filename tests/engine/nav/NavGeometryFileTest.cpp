@@ -9,10 +9,11 @@ using navbake::NavGeometryFile;
 TEST(NavGeometryFile, DescriptionBakesIntoAMeshWithItsAreas) {
     const std::string text = R"({
         "settings": {"cellSize": 0.25, "tileSize": 0},
-        "rects": [{"area": "Road", "min": [0, 0], "max": [20, 6], "y": 0}],
-        "quads": [{"area": "Sidewalk", "corners": [[0, 0.15, 6], [0, 0.15, 10], [20, 0.15, 10], [20, 0.15, 6]]}],
-        "boxes": [{"area": "None", "min": [8, 0, 7], "max": [12, 5, 9], "yaw": 30}],
-        "meshes": [{"area": "Crossing", "vertices": [[22, 0, 0], [22, 0, 6], [26, 0, 6]], "triangles": [0, 1, 2]}]
+        "areas": {"Lane": 1, "Kerb": 2, "Zebra": 3, "Solid": 0},
+        "rects": [{"area": "Lane", "min": [0, 0], "max": [20, 6], "y": 0}],
+        "quads": [{"area": "Kerb", "corners": [[0, 0.15, 6], [0, 0.15, 10], [20, 0.15, 10], [20, 0.15, 6]]}],
+        "boxes": [{"area": "Solid", "min": [8, 0, 7], "max": [12, 5, 9], "yaw": 30}],
+        "meshes": [{"area": 3, "vertices": [[22, 0, 0], [22, 0, 6], [26, 0, 6]], "triangles": [0, 1, 2]}]
     })";
     NavGeometry g;
     NavBakeSettings s;
@@ -29,9 +30,11 @@ TEST(NavGeometryFile, DescriptionBakesIntoAMeshWithItsAreas) {
     EXPECT_EQ(mesh->tileCount(), 1);
     NavMeshHit hit;
     ASSERT_TRUE(mesh->SamplePosition({5, 0, 3}, 0.5f, kNavAllAreas, hit));
-    EXPECT_EQ(hit.area, NavArea::Road);
+    EXPECT_EQ(hit.area, 1);
     ASSERT_TRUE(mesh->SamplePosition({3, 0.15f, 8}, 0.5f, kNavAllAreas, hit));
-    EXPECT_EQ(hit.area, NavArea::Sidewalk);
+    EXPECT_EQ(hit.area, 2);
+    ASSERT_TRUE(mesh->SamplePosition({23, 0, 4}, 0.5f, kNavAllAreas, hit));
+    EXPECT_EQ(hit.area, 3);
     EXPECT_FALSE(mesh->SamplePosition({10, 5, 8}, 0.5f, kNavAllAreas, hit)); // the roof
 }
 
@@ -41,12 +44,16 @@ TEST(NavGeometryFile, MistakesAreNamedAndNothingIsRead) {
         const char* reason;
     } cases[] = {
         {"{", "malformed"},
-        {R"({"rects": [{"area": "Lawn", "min": [0, 0], "max": [1, 1], "y": 0}]})",
-         "rects[0].area: unknown area"},
-        {R"({"boxes": [{"area": "None", "min": [0, 0], "max": [1, 1, 1]}]})",
+        {R"({"areas": {"Lane": 1}, "rects": [{"area": "Lawn", "min": [0, 0], "max": [1, 1], "y": 0}]})",
+         "rects[0].area: unknown area \"Lawn\" (the file's areas: Lane)"},
+        {R"({"rects": [{"area": "Lane", "min": [0, 0], "max": [1, 1], "y": 0}]})",
+         "rects[0].area: unknown area \"Lane\" (the file names no areas)"},
+        {R"({"rects": [{"area": 16, "min": [0, 0], "max": [1, 1], "y": 0}]})", "rects[0].area: area 16 is not"},
+        {R"({"areas": {"Lane": 40}})", "areas.Lane: expected an area number from 0 to 15"},
+        {R"({"boxes": [{"area": 0, "min": [0, 0], "max": [1, 1, 1]}]})",
          "boxes[0].min: expected 3 numbers"},
-        {R"({"quads": [{"area": "Road"}]})", "quads[0]: missing \"corners\""},
-        {R"({"meshes": [{"area": "Road", "vertices": [[0, 0, 0]], "triangles": [0, 0, 1]}]})",
+        {R"({"quads": [{"area": 1}]})", "quads[0]: missing \"corners\""},
+        {R"({"meshes": [{"area": 1, "vertices": [[0, 0, 0]], "triangles": [0, 0, 1]}]})",
          "meshes[0].triangles[2]"},
         {R"({"settings": {"cellsize": 1}})", "settings: unknown key \"cellsize\""},
         {R"({"rects": [], "extra": 1})", "unknown key \"extra\""},

@@ -52,12 +52,12 @@ TEST(NavMeshBake, AreasLandWhereTheGeometrySaysAndRoofsStayUnwalkable) {
         bool found;
         NavArea area;
     } cases[] = {
-        {"sidewalk", {5, kKerb, 2}, true, NavArea::Sidewalk},
-        {"road", {5, 0, 8}, true, NavArea::Road},
-        {"crossing painted over the road", {15, 0, 8}, true, NavArea::Crossing},
-        {"plaza wound upside down", {20, kKerb, 30}, true, NavArea::Sidewalk},
-        {"island", {53, kKerb, 2}, true, NavArea::Sidewalk},
-        {"rooftop", {7, 6, 23}, false, NavArea::None},
+        {"sidewalk", {5, kKerb, 2}, true, kSidewalk},
+        {"road", {5, 0, 8}, true, kRoad},
+        {"crossing painted over the road", {15, 0, 8}, true, kCrossing},
+        {"plaza wound upside down", {20, kKerb, 30}, true, kSidewalk},
+        {"island", {53, kKerb, 2}, true, kSidewalk},
+        {"rooftop", {7, 6, 23}, false, kNavNotWalkable},
     };
     for (const Case& c : cases) {
         NavMeshHit hit;
@@ -81,7 +81,7 @@ TEST(NavMeshBake, RefusesGeometryOrSettingsThatGiveNoMesh) {
     EXPECT_FALSE(error.empty());
 
     NavGeometry onlyRoofs;
-    onlyRoofs.AddBox({0, 0, 0}, {10, 5, 10}, NavArea::None);
+    onlyRoofs.AddBox({0, 0, 0}, {10, 5, 10}, kNavNotWalkable);
     EXPECT_FALSE(NavMeshBaker::Bake(onlyRoofs, NavBakeSettings{}, out, error));
 
     NavBakeSettings bad;
@@ -91,7 +91,7 @@ TEST(NavMeshBake, RefusesGeometryOrSettingsThatGiveNoMesh) {
     EXPECT_TRUE(out.empty());
 
     NavGeometry g;
-    EXPECT_FALSE(g.AddMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}, NavArea::Road)); // index 2 does not exist
+    EXPECT_FALSE(g.AddMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}, kRoad)); // index 2 does not exist
     EXPECT_TRUE(g.empty());
 }
 

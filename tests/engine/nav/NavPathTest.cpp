@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 using namespace engine;
 using namespace navtest;
 
@@ -67,6 +70,54 @@ TEST(NavMeshBake, ThreadsGiveTheSameFileAndOneTileNeedsNoBorder) {
     EXPECT_EQ(mesh->tileCount(), 1);
     NavMeshHit hit;
     EXPECT_TRUE(mesh->SamplePosition({15, 0, 8}, 0.5f, kNavAllAreas, hit));
-    EXPECT_EQ(hit.area, NavArea::Crossing);
+    EXPECT_EQ(hit.area, kCrossing);
     EXPECT_TRUE(mesh->SamplePosition({37.5f, 0, 39.5f}, 0.5f, kNavAllAreas, hit)) << "the far corner";
+}
+
+namespace {
+/// Where a way first passes the middle of the road (z = 8), or -1 when it does not.
+float RoadCrossingX(const std::vector<Vec3>& corners) {
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const Vec3 a = corners[i - 1], b = corners[i];
+        if ((a.z - 8) * (b.z - 8) <= 0 && a.z != b.z) return a.x + (b.x - a.x) * (8 - a.z) / (b.z - a.z);
+    }
+    return -1;
+}
+} // namespace
+
+TEST(NavAreaCost, DearGroundIsWalkedRoundForPathsAndTheCrowd) {
+    NavWorld w;
+    const std::vector<NavArea> anywhere{kRoad, kSidewalk, kCrossing};
+    const Vec3 from{3, kKerb, 2}, to{22, kKerb, 30};
+    std::vector<Vec3> corners;
+    // At cost 1 everywhere the way cuts straight over the road, west of the crossing (x 13..17).
+    ASSERT_EQ(w.nav.CalculatePath(from, to, corners, NavAreaMask(anywhere)), NavPathStatus::Complete);
+    EXPECT_LT(RoadCrossingX(corners), 12.5f);
+    // Road made dear: the way goes over the crossing instead, for queries and for agents.
+    EXPECT_TRUE(w.nav.SetAreaCost(kRoad, 20));
+    EXPECT_EQ(w.nav.areaCost(kRoad), 20);
+    ASSERT_EQ(w.nav.CalculatePath(from, to, corners, NavAreaMask(anywhere)), NavPathStatus::Complete);
+    const float x = RoadCrossingX(corners);
+    EXPECT_GT(x, 12.5f);
+    EXPECT_LT(x, 17.5f);
+    NavMeshAgent* a = w.Spawn("Walker", from, anywhere);
+    a->SetDestination(to);
+    float crossedAt = -1;
+    Vec3 last = from;
+    ASSERT_TRUE(w.RunUntilArrived({a}, 40, [&] {
+        const Vec3 now = a->transform().position();
+        if (crossedAt < 0 && (last.z - 8) * (now.z - 8) <= 0 && last.z != now.z) crossedAt = now.x;
+        last = now;
+    }));
+    EXPECT_GT(crossedAt, 12.0f);
+    EXPECT_LT(crossedAt, 18.0f);
+    // Costs below 1, not finite, or for no walkable area are refused and change nothing.
+    for (auto [area, cost] : {std::pair{kRoad, 0.5f},
+                              {kRoad, std::numeric_limits<float>::quiet_NaN()},
+                              {kRoad, std::numeric_limits<float>::infinity()},
+                              {0, 2.0f},
+                              {16, 2.0f},
+                              {-1, 2.0f}})
+        EXPECT_FALSE(w.nav.SetAreaCost(area, cost)) << area << " " << cost;
+    EXPECT_EQ(w.nav.areaCost(kRoad), 20);
 }

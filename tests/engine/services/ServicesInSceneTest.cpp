@@ -29,7 +29,7 @@ const char* kScene = R"({"objects": [
   {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
   {"name": "Crate", "position": [0, 3, 0], "components": [
      {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 2.0}]},
-  {"name": "Walker", "components": [{"type": "NavMeshAgent", "speed": 2.5, "areas": ["Sidewalk", "Crossing"]}]},
+  {"name": "Walker", "components": [{"type": "NavMeshAgent", "speed": 2.5, "areas": [2, 3]}]},
   {"name": "Flag", "components": [{"type": "Animation", "clip": "Wave", "clips": ["Wave"], "playAutomatically": true}],
    "children": [{"name": "Cloth"}]},
   {"name": "Radio", "components": [{"type": "AudioListener"},

@@ -15,6 +15,7 @@
 #include "game/actors/PedistrinSystem.h"
 #include "game/level/CanvasControls.h"
 #include "game/level/LevelManager.h"
+#include "ShippedTownAreas.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@ namespace actorstest {
 inline const std::vector<uint8_t>& StreetBlob() {
     static const std::vector<uint8_t> blob = [] {
         engine::NavGeometry g;
-        g.AddRect(0, 0, 80, 4, 0.05f, engine::NavArea::Sidewalk);
-        g.AddRect(0, 4, 80, 14, 0, engine::NavArea::Road);
+        g.AddRect(0, 0, 80, 4, 0.05f, actorstest::Area("Sidewalk"));
+        g.AddRect(0, 4, 80, 14, 0, actorstest::Area("Road"));
         engine::NavBakeSettings s;
         s.tileSize = 64;
         std::vector<uint8_t> out;
@@ -92,7 +93,7 @@ struct Street {
         engine::GameObject* g = engine.CreateGameObject("Person");
         g->transform().SetPosition(at);
         auto* agent = g->AddComponent<engine::NavMeshAgent>();
-        agent->areas = {engine::NavArea::Sidewalk, engine::NavArea::Crossing};
+        agent->areas = actorstest::Areas({"Sidewalk", "Crossing"});
         agent->radius = 0.3f;
         agent->acceleration = 20;
         auto* anim = g->AddComponent<engine::Animator>();
@@ -113,7 +114,7 @@ struct Street {
         engine::GameObject* g = engine.CreateGameObject("Car");
         g->transform().SetPosition({x, 0, 9});
         auto* agent = g->AddComponent<engine::NavMeshAgent>();
-        agent->areas = {engine::NavArea::Road, engine::NavArea::Crossing};
+        agent->areas = actorstest::Areas({"Road", "Crossing"});
         agent->radius = 1.0f;
         agent->speed = 8;
         agent->acceleration = 20;

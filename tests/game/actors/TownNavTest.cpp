@@ -28,8 +28,8 @@ struct Town {
     }
 };
 
-const std::vector<engine::NavArea> kFeet{engine::NavArea::Sidewalk, engine::NavArea::Crossing};
-const std::vector<engine::NavArea> kWheels{engine::NavArea::Road, engine::NavArea::Crossing};
+std::vector<engine::NavArea> Feet() { return actorstest::Areas({"Sidewalk", "Crossing"}); }
+std::vector<engine::NavArea> Wheels() { return actorstest::Areas({"Road", "Crossing"}); }
 
 } // namespace
 
@@ -48,7 +48,7 @@ TEST(TownNav, PeopleAndCarsReachTheirPointsOnTheirOwnGround) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Town t;
-        engine::NavMeshAgent* a = t.Agent(c.from, c.car ? kWheels : kFeet, c.car ? 7.0f : 1.2f);
+        engine::NavMeshAgent* a = t.Agent(c.from, c.car ? Wheels() : Feet(), c.car ? 7.0f : 1.2f);
         a->SetDestination(c.to);
         t.Seconds(c.seconds);
         EXPECT_EQ(a->pathStatus(), engine::NavPathStatus::Complete);
@@ -59,7 +59,7 @@ TEST(TownNav, PeopleAndCarsReachTheirPointsOnTheirOwnGround) {
 
 TEST(TownNav, PeopleStayOffTheRoadAndCarsOffTheSidewalks) {
     Town t;
-    const uint16_t feet = engine::NavAreaMask(kFeet), wheels = engine::NavAreaMask(kWheels);
+    const uint16_t feet = engine::NavAreaMask(Feet()), wheels = engine::NavAreaMask(Wheels());
     struct Case {
         const char* name;
         engine::Vec3 at;

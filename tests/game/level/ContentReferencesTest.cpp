@@ -1,8 +1,12 @@
 // Every committed scene and template, loaded the way the game loads them, and every name in them
 // resolved: sound clips, pictures, meshes, animation clips and controllers, the triggers the game
-// fires at those controllers, and each UI listener's method with its number of arguments. Object
-// paths and template files are resolved by loading (a dangling one is a load error). A typo in
-// content fails here instead of failing silently in play.
+// fires at those controllers, each UI listener's method with its number of arguments, and each
+// navigation agent's areas in the game's table of its ground. Object paths and template files are
+// resolved by loading (a dangling one is a load error). A typo in content fails here instead of
+// failing silently in play.
+//
+// Also: every corpse a damage manager leaves lies, all of it, on the layer the bullet-time
+// camera's obstacle test looks through.
 #include "ScenarioHarness.h"
 
 #include "engine/anim/AnimationLibrary.h"
@@ -13,6 +17,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/PictureFiles.h"
 #include "engine/render/TextureLibrary.h"
@@ -21,6 +26,9 @@
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/Slider.h"
 #include "game/content/ProceduralArt.h"
+#include "game/content/TownAreas.h"
+#include "game/weapon/DamageManager.h"
+#include "game/weapon/KR_ActionCamera.h"
 
 #include <filesystem>
 #include <functional>
@@ -65,8 +73,11 @@ const TriggerUse kTriggerUses[] = {
 
 class Checker {
 public:
-    explicit Checker(const engine::AudioClipLibrary& sounds) : m_sounds(sounds) {}
+    Checker(const engine::AudioClipLibrary& sounds, const game::TownAreas& areas)
+        : m_sounds(sounds), m_areas(areas) {}
     std::vector<std::string> problems;
+    std::set<int> cameraIgnoreLayers;                      ///< of every action camera seen
+    std::vector<std::pair<std::string, int>> corpseLayers; ///< every object of every corpse template
 
     void Object(engine::GameObject& o, const std::string& where) {
         for (engine::Component* c : o.GetComponents<engine::Component>())
@@ -77,6 +88,13 @@ public:
 
 private:
     const engine::AudioClipLibrary& m_sounds;
+    const game::TownAreas& m_areas;
+
+    void CorpseLayers(const engine::GameObject& o, const std::string& where) {
+        corpseLayers.emplace_back(where + " " + Path(o), o.layer());
+        for (const engine::Transform* child : o.transform().children())
+            CorpseLayers(child->gameObject(), where);
+    }
 
     static std::string Path(const engine::GameObject& o) {
         std::string path = o.name();
@@ -157,6 +175,16 @@ private:
                     problems.push_back(at + "." + use.field + ": controller \"" + animator->controller +
                                        "\" has no trigger \"" + trigger + "\"");
         }
+        if (auto* agent = dynamic_cast<engine::NavMeshAgent*>(&c))
+            for (engine::NavArea a : agent->areas)
+                if (!m_areas.ByNumber(a))
+                    problems.push_back(at + ".areas: area " + std::to_string(a) + " is not in " +
+                                       game::TownAreas::kFile);
+        if (auto* camera = dynamic_cast<game::KR_ActionCamera*>(&c))
+            cameraIgnoreLayers.insert(camera->IgnoreCameraLayer);
+        if (auto* damage = dynamic_cast<game::DamageManager*>(&c))
+            for (const auto& corpse : damage->deadbody)
+                if (corpse) CorpseLayers(*corpse, at + ".deadbody:");
         if (auto* b = dynamic_cast<engine::Button*>(&c)) Listeners(b->m_onClick, false, at + ".m_onClick");
         if (auto* s = dynamic_cast<engine::Slider*>(&c)) Listeners(s->m_onValueChanged, true, at + ".m_onValueChanged");
         if (auto* f = dynamic_cast<engine::InputField*>(&c)) {
@@ -188,7 +216,9 @@ TEST(ContentReferences, EveryNameInEveryCommittedSceneAndTemplateResolves) {
     EXPECT_GT(engine::LoadPictureFolder(SNIPER_SOURCE_DIR "/assets/pictures"), 0);
     auto* audio = engine->GetSystem<engine::AudioSystem>();
     ASSERT_TRUE(audio);
-    Checker check(audio->clips());
+    game::TownAreas areas;
+    ASSERT_TRUE(game::TownAreas::Load(options.assetFolder + "/" + game::TownAreas::kFile, areas, error)) << error;
+    Checker check(audio->clips(), areas);
 
     // Every scene of the list, loaded whole (object paths and templates resolve or the load fails).
     ASSERT_EQ(engine->sceneList().size(), 4u);
@@ -214,4 +244,13 @@ TEST(ContentReferences, EveryNameInEveryCommittedSceneAndTemplateResolves) {
     for (const std::string& p : check.problems)
         list += "\n  " + p;
     EXPECT_TRUE(check.problems.empty()) << check.problems.size() << " unresolved name(s):" << list;
+
+    // The town's people and the range's dummies leave corpses, and the range has the action camera.
+    ASSERT_EQ(check.cameraIgnoreLayers.size(), 1u) << "one layer the action camera looks through";
+    const int ignore = *check.cameraIgnoreLayers.begin();
+    EXPECT_GT(check.corpseLayers.size(), 30u);
+    std::string off;
+    for (const auto& [where, layer] : check.corpseLayers)
+        if (layer != ignore) off += "\n  " + where + " (layer " + std::to_string(layer) + ")";
+    EXPECT_TRUE(off.empty()) << "corpse parts off layer " << ignore << ":" << off;
 }

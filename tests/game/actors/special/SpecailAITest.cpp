@@ -41,7 +41,7 @@ struct Gunman {
 
         person = f.Object("Gunman", Vec3(0, 0, 0));
         agent = person->AddComponent<engine::NavMeshAgent>();
-        agent->areas = {engine::NavArea::Sidewalk};
+        agent->areas = actorstest::Areas({"Sidewalk"});
         agent->speed = 1.5f;
         anim = person->AddComponent<engine::Animator>();
         anim->controller = "Gunman";

@@ -13,6 +13,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 
+#include "../ShippedTownAreas.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,7 +41,7 @@ struct LogCatcher {
 inline const std::vector<uint8_t>& SquareBlob() {
     static const std::vector<uint8_t> blob = [] {
         engine::NavGeometry g;
-        g.AddRect(-30, -30, 30, 30, 0, engine::NavArea::Sidewalk);
+        g.AddRect(-30, -30, 30, 30, 0, actorstest::Area("Sidewalk"));
         std::vector<uint8_t> out;
         std::string error;
         EXPECT_TRUE(engine::NavMeshBaker::Bake(g, engine::NavBakeSettings{}, out, error)) << error;
@@ -116,7 +118,7 @@ namespace specialtest {
 inline engine::GameObject* TemplatePerson(SpecialFixture& f, bool withPerson = true) {
     engine::GameObject* t = f.Object("Runner", engine::Vec3(0, 0, 25));
     auto* agent = t->AddComponent<engine::NavMeshAgent>();
-    agent->areas = {engine::NavArea::Sidewalk};
+    agent->areas = actorstest::Areas({"Sidewalk"});
     if (withPerson) {
         auto* p = t->AddComponent<game::PedistrinSystem>();
         p->m_PersonType = game::PedistrinSystem::PersonType::Target;
