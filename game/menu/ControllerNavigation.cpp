@@ -117,7 +117,7 @@ void ControllerNavigation::BeginFrame() {
     const bool press = pad.GetButtonDown(ControllerButton::A);
     const bool back = pad.GetButtonDown(ControllerButton::B);
     const bool start = pad.GetButtonDown(ControllerButton::Start);
-    if (direction >= 0 || press || back) m_inUse = true;
+    if (direction >= 0 || press || back || start) m_inUse = true;
     if (engine::LoadingScreen::Get().isLoading()) return;
     // A screen drawn over everything (an advert, the services' screens) takes the controller
     // itself: its A and B close it.
