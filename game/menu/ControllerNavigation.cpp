@@ -117,6 +117,8 @@ void ControllerNavigation::BeginFrame() {
     const bool press = pad.GetButtonDown(ControllerButton::A);
     const bool back = pad.GetButtonDown(ControllerButton::B);
     const bool start = pad.GetButtonDown(ControllerButton::Start);
+    // The first direction pressed shows where the focus is; the next ones move it.
+    const bool revealing = !m_inUse && direction >= 0;
     if (direction >= 0 || press || back || start) m_inUse = true;
     if (engine::LoadingScreen::Get().isLoading()) return;
     // A screen drawn over everything (an advert, the services' screens) takes the controller
@@ -160,7 +162,7 @@ void ControllerNavigation::BeginFrame() {
     if (!m_inUse) return;
 
     engine::UiFocus::Ensure(*ui, root, first);
-    if (direction >= 0) engine::UiFocus::Move(*ui, root, FocusDirection(direction));
+    if (direction >= 0 && !revealing) engine::UiFocus::Move(*ui, root, FocusDirection(direction));
     if (press) engine::UiFocus::Activate(*ui);
     if (back) {
         // On an options page, B goes back to the panel's own page first.

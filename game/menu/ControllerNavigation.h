@@ -17,7 +17,8 @@ namespace game {
 /// resumes a level. While the HUD itself is up the
 /// controller plays instead (FPSInputController).
 ///
-/// The focus shows once the controller is used and goes when a finger or the mouse goes down. On
+/// The focus shows once the controller is used (a first direction only shows it, on the page's
+/// main control) and goes when a finger or the mouse goes down. On
 /// the first start a controller cannot type: the empty name field is given kDefaultName, which A
 /// on the page's button accepts.
 ///
