@@ -1,6 +1,7 @@
 // What a shot costs: the trajectory prediction at firing (up to 2000 one-unit rays, in one world
-// sync) in the training range and in a town-sized world, and a whole frame of the range with five
-// bullets in flight.
+// sync) in the training range and in a town-sized world, a whole frame of the range with five
+// bullets in flight, and the scope readout's refresh with its path kept and flown again.
+#include "GameAim.h"
 #include "GameServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,13 +11,19 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/KeyValueStore.h"
+#include "game/level/CanvasControls.h"
+#include "game/state/GameOptions.h"
+#include "game/weapon/BallisticReadout.h"
 #include "game/weapon/Gun.h"
+#include "game/weapon/GunHanddle.h"
 #include "game/weapon/Hit_Body.h"
 #include "game/weapon/KR_Bullet.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -27,8 +34,13 @@ namespace {
 /// The game's scenes with the headless services (no drawing), the training range loaded and run
 /// past its start-up, the action camera off (no bullet time: the frame rate stays real).
 struct Range {
+    std::unique_ptr<engine::KeyValueStore> store; ///< for the readout's option; none before
     std::unique_ptr<engine::Engine> engine;
     const engine::GameObject* bulletTemplate = nullptr;
+    ~Range() {
+        engine.reset();
+        if (store) engine::PlayerPrefs::Install(nullptr);
+    }
     Range() {
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -47,6 +59,33 @@ struct Range {
                 bulletTemplate = gun->Bullets.Get();
         if (!bulletTemplate) std::abort();
         engine->Frame(1.0 / 60);
+    }
+    /// The readout option on, the rifle zoomed in on the farthest dummy's head, the readout shown.
+    game::BallisticReadout* ScopeWithReadout(bool sky) {
+        if (!store) {
+            const std::string path =
+                (std::filesystem::temp_directory_path() / "sniper-bench-readout.db").string();
+            std::string error;
+            store = engine::KeyValueStore::Open(path, "prefs", error);
+            if (!store) return nullptr;
+            engine::PlayerPrefs::Install(store.get());
+        }
+        game::GameOptions::Set(game::Option::BallisticReadout, 1);
+        auto* holder = engine->FindObjectOfType<game::GunHanddle>();
+        game::Gun* gun = holder ? holder->CurrentGun.Get() : nullptr;
+        if (!gun) return nullptr;
+        gun->Zooming = true;
+        if (auto* hud = game::CanvasControls::m_instance.Get(); hud && hud->m_CrossImage)
+            hud->m_CrossImage->SetActive(true);
+        std::string why;
+        if (sky)
+            sniper::AimViewAt(Vec3(0, 60, 100), why);
+        else if (engine::GameObject* head = engine->activeScene().FindByPath("Targets/Dummy 7/Head"))
+            sniper::AimViewAt(head->transform().position(), why);
+        for (int i = 0; i < 30; ++i)
+            engine->Frame(1.0 / 60);
+        auto* readout = engine->FindObjectOfType<game::BallisticReadout>();
+        return readout && readout->shown ? readout : nullptr;
     }
     /// A bullet at the player's eye, flying at 790 units/s along `dir`; its flight starts next frame.
     game::KR_Bullet* Fire(const Vec3& dir) {
@@ -120,10 +159,11 @@ struct Town {
     }
 };
 
+std::unique_ptr<Town> g_town;
 Town& TheTown() {
     g_range.reset();
-    static std::unique_ptr<Town> town = std::make_unique<Town>();
-    return *town;
+    if (!g_town) g_town = std::make_unique<Town>();
+    return *g_town;
 }
 
 /// Runs the prediction of `b` as flight start does; without a preset the scan walks all 2000 steps,
@@ -181,6 +221,42 @@ void BM_RangeFrameWithBulletsInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_RangeFrameWithBulletsInFlight)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 
+/// The scope's readout in the range, zoomed on the farthest dummy's head (or up into the sky, where
+/// the casts follow the path to the whole reach of 2370 units and meet nothing): a frame's refresh
+/// with the path kept (the range ray and the casts along the kept path), and one that flies the path
+/// again first (the prediction run of the round to its whole reach). "flights" counts the
+/// prediction runs per refresh.
+void ReadoutRefresh(benchmark::State& state, bool flyEveryTime, bool sky) {
+    Range& range = TheRange();
+    game::BallisticReadout* readout = range.ScopeWithReadout(sky);
+    if (!readout) {
+        state.SkipWithError("no readout in the range");
+        return;
+    }
+    readout->RecomputeDegrees = flyEveryTime ? -1.0f : 0.25f; // below zero: every refresh flies it
+    const int before = readout->predictionRuns;
+    for (auto _ : state) {
+        readout->Refresh();
+        benchmark::DoNotOptimize(readout->markScreen);
+    }
+    readout->RecomputeDegrees = 0.25f;
+    state.counters["flights"] =
+        benchmark::Counter(double(readout->predictionRuns - before) / double(state.iterations()));
+    state.SetLabel(readout->holdOnWorld ? "mark on the world" : "no mark");
+}
+void BM_ReadoutRefresh(benchmark::State& state) {
+    ReadoutRefresh(state, false, false);
+}
+BENCHMARK(BM_ReadoutRefresh)->Unit(benchmark::kMicrosecond);
+void BM_ReadoutRefreshAtTheSky(benchmark::State& state) {
+    ReadoutRefresh(state, false, true);
+}
+BENCHMARK(BM_ReadoutRefreshAtTheSky)->Unit(benchmark::kMicrosecond);
+void BM_ReadoutRefreshFlyingThePath(benchmark::State& state) {
+    ReadoutRefresh(state, true, false);
+}
+BENCHMARK(BM_ReadoutRefreshFlyingThePath)->Unit(benchmark::kMicrosecond);
+
 void BM_PredictionInTheTown(benchmark::State& state) {
     Town& town = TheTown();
     // From a rooftop at a person's chest zone, through the houses in between.
@@ -192,4 +268,14 @@ BENCHMARK(BM_PredictionInTheTown)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The worlds go before main returns: the engine's object registry is a static of its own, and a
+// world torn down after it (in the exit-time destruction) finds it gone.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    g_range.reset();
+    g_town.reset();
+    benchmark::Shutdown();
+    return 0;
+}

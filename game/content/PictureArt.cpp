@@ -347,6 +347,26 @@ Picture Crosshair() {
     return p;
 }
 
+/// The scope readout's hold mark (64 x 64): a thin ring round a dot, wide enough to leave a far
+/// target in view inside it, dark-edged so that it reads over the reticle's black lines and a bright
+/// sky alike. White: the scene tints it.
+Picture HoldMark() {
+    Picture p(64, 64);
+    const Vec2 c(32, 32);
+    p.Draw(Ring(c, 25, 9), Color{0, 0, 0, 0.55f});
+    p.Draw(Circle(c, 6.5f), Color{0, 0, 0, 0.55f});
+    p.Draw(Ring(c, 25, 4.5f), kWhite);
+    p.Draw(Circle(c, 4), kWhite);
+    return p;
+}
+
+/// The readout's wind arrow (64 x 64), pointing up: the scene turns it to the wind.
+Picture WindArrow() {
+    Picture p(64, 64);
+    Glyph(p, Union(Polygon({{32, 60}, {12, 34}, {52, 34}}), Rect({32, 20}, {7, 16})), kWhite);
+    return p;
+}
+
 const char* const kIcons[] = {"icon_fire", "icon_pause", "icon_reload", "icon_zoom",
                               "icon_cash", "icon_gem",   "icon_kill",   "icon_clock"};
 
@@ -363,7 +383,7 @@ const std::vector<std::string>& ProceduralPictureNames() {
             n.push_back("badge_" + std::to_string(i));
         for (const char* b : {"button_round", "button_round_pressed", "button_round_disabled", "button_rect",
                               "button_rect_pressed", "button_rect_disabled", "switch_on", "switch_off",
-                              "target_marker", "crosshair"})
+                              "target_marker", "crosshair", "readout_hold", "readout_wind_arrow"})
             n.push_back(b);
         return n;
     }();
@@ -387,6 +407,8 @@ void RegisterPictures() {
     RegisterDrawnPicture("switch_off", [] { return Switch(false); });
     RegisterDrawnPicture("target_marker", [] { return TargetMarker(); });
     RegisterDrawnPicture("crosshair", [] { return Crosshair(); });
+    RegisterDrawnPicture("readout_hold", [] { return HoldMark(); });
+    RegisterDrawnPicture("readout_wind_arrow", [] { return WindArrow(); });
 }
 
 } // namespace game

@@ -97,6 +97,10 @@ std::string Gun::OffsetText(engine::Vec2 offset) {
     return "H " + Shortest(offset.x) + " : V " + Shortest(offset.y);
 }
 
+Vec3 Gun::AimDirection(const Vec3& forward, engine::Vec2 offset, const Vec3& spread) {
+    return forward + Vec3(offset.x + spread.x, offset.y + spread.y, spread.z) * 0.001f;
+}
+
 engine::Animation* Gun::Anim() const {
     return gameObject().GetComponent<engine::Animation>();
 }
@@ -143,8 +147,7 @@ void Gun::Shoot() {
             Vec3 spread(float(engine::Random::Range(-Spread, Spread)),
                         float(engine::Random::Range(-Spread, Spread)),
                         float(engine::Random::Range(-Spread, Spread)));
-            Vec3 aim = view.forward() + Vec3(Offset.x + spread.x, Offset.y + spread.y, spread.z) * 0.001f;
-            bullet->transform().SetForward(aim);
+            bullet->transform().SetForward(AimDirection(view.forward(), Offset, spread));
             engine.Destroy(bullet, LifeTimeBullet);
             if (MuzzleFX && MuzzlePoint) {
                 engine::Transform& muzzle = MuzzlePoint->transform();

@@ -100,6 +100,11 @@ public:
     /// The firing state and the rounds are kept.
     void SetActive(bool active);
 
+    /// The line a round leaves along from a view facing `forward`: the aim offset and the round's
+    /// spread (thousandths) are added on the world axes. Not of unit length.
+    static engine::Vec3 AimDirection(const engine::Vec3& forward, engine::Vec2 offset,
+                                     const engine::Vec3& spread = engine::Vec3(0));
+
     /// The overlay text for the aim offset: "H 2 : V -1".
     static std::string OffsetText(engine::Vec2 offset);
 

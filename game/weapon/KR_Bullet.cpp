@@ -323,7 +323,7 @@ void KR_Bullet::PredictionTrajectory() {
     if (!(steps >= 1)) return;
     const float speed = math::Magnitude(initialVelocity);
     if (!(speed > 0)) return; // a bullet at rest has no path to predict
-    const float dt = 1.0f / speed;
+    const float dt = PredictionStep(speed);
     const int n = steps > 1e6f ? 1000000 : int(steps);
 
     auto* physics = engine::PhysicsSystem::Current();
@@ -333,11 +333,15 @@ void KR_Bullet::PredictionTrajectory() {
     Vec3 p = initialPosition;
     Vec3 v = initialVelocity;
     for (int i = 0; i < n; ++i) {
-        const Vec3 next = p + v * dt + 0.5f * g * dt * dt;
-        v = v + g * dt + WindSpeed * dt;
-        if (RayPrediction(p, next)) return;
-        p = next;
+        const Vec3 last = p;
+        PredictStep(p, v, g, WindSpeed, dt);
+        if (RayPrediction(last, p)) return;
     }
+}
+
+void KR_Bullet::PredictStep(Vec3& p, Vec3& v, const Vec3& g, const Vec3& wind, float dt) {
+    p = p + v * dt + 0.5f * g * dt * dt;
+    v = v + g * dt + wind * dt;
 }
 
 bool KR_Bullet::RayPrediction(const Vec3& lastpos, const Vec3& currentpos) {

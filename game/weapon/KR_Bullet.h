@@ -89,6 +89,15 @@ public:
     void PredictionTrajectory();
     /// A 1-unit ray from `lastpos` toward `currentpos`; true when it reported a predicted hit.
     bool RayPrediction(const engine::Vec3& lastpos, const engine::Vec3& currentpos);
+    /// One step of the flight prediction: `p` and `v` move on by `dt` seconds under gravity `g`
+    /// and the wind. Gravity is taken exactly over the step; the wind, as in flight, only adds
+    /// velocity. Whatever predicts where a round goes (the lock at firing, the scope's readout)
+    /// steps with this.
+    static void PredictStep(engine::Vec3& p, engine::Vec3& v, const engine::Vec3& g, const engine::Vec3& wind,
+                            float dt);
+    /// The step length of the prediction for a round leaving at `speed`: about one unit of path.
+    static float PredictionStep(float speed) { return speed > 0 ? 1.0f / speed : 0.0f; }
+
     /// True when `tag` is in none of IgnoreTag.
     bool tagCheck(const std::string& tag) const;
     /// True when `tag` equals one of DestroyerTag.

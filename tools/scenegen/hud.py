@@ -153,11 +153,37 @@ def _countdown(panels):
     return p, minutes, seconds
 
 
+def _readout(scope, player_path):
+    """The ballistic readout through the scope (the player's option): range and wind boxes below the
+    crosshair, clear of both hands' controls, and the hold-over marks the readout moves."""
+    r = stretch(scope, "Readout")
+    hold = image(r, "HoldMark", "readout_hold", ACCENT, active=False, size=(30, 30))
+    drop = image(r, "DropMark", "", ACCENT, active=False, size=(24, 3))
+    drift = image(r, "DriftMark", "", ACCENT, active=False, size=(3, 24))
+    # Low in the lens, under the zoom slider's caption on either hand and between the fire buttons.
+    panel = node(r, "Panel", active=False, amin=(0.5, 0), pos=(0, 100), size=(410, 64))
+    boxes = {}
+    for name, caption, ax, x in (("Range", "RANGE", 0, 90), ("Wind", "WIND", 1, -90)):
+        box = image(panel, name, "", [0, 0, 0, 0.5], amin=(ax, 0.5), pos=(x, 0), size=(180, 64))
+        text(box, "Caption", caption, font=16, color=DIM, bold=True, amin=(0.5, 1), pos=(0, -13), size=(160, 22))
+        boxes[name] = box
+    range_text = text(boxes["Range"], "Value", "---", font=28, bold=True, amin=(0.5, 0), pos=(0, 22),
+                      size=(160, 36))
+    arrow = image(boxes["Wind"], "Arrow", "readout_wind_arrow", WHITE, amin=(0, 0), pos=(22, 22), size=(28, 28))
+    wind_text = text(boxes["Wind"], "Value", "", font=24, bold=True, align="MiddleLeft", amin=(0, 0),
+                     pos=(102, 22), size=(124, 36))
+    r.comp("BallisticReadout", m_Player=player_path, Panel=panel.path, RangeText=range_text.path,
+           WindText=wind_text.path, WindArrow=arrow.path, HoldMark=hold.path, DropMark=drop.path,
+           DriftMark=drift.path)
+    return r
+
+
 def build_hud(player_path):
     """The Canvas root with CanvasControls wired; returns (canvas, marker holder path)."""
     root = canvas(CANVAS)
     scope = image(root, "ScopeOverlay", SCOPE_PICTURES[0], WHITE, active=False, amin=(0, 0), amax=(1, 1),
                   size=(0, 0))
+    _readout(scope, player_path)
     # The target markers follow their people over the view, under the panels: a paused game or a
     # result panel covers them like the rest of the world.
     markers = stretch(root, "Markers")

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/TargetMarker.h"
+#include "game/weapon/BallisticReadout.h"
 
 #include <algorithm>
 #include <functional>
@@ -53,12 +54,22 @@ bool IsBackdrop(const engine::GameObject& o) {
     return image && image->picture().empty() && !o.GetComponent<engine::Button>();
 }
 
+/// The scope readout's hold-over marks sit where the round lands, over whatever is there.
+bool IsReadoutMark(const engine::GameObject& o) {
+    const engine::Transform* parent = o.transform().parent();
+    const auto* readout = parent ? parent->gameObject().GetComponent<game::BallisticReadout>() : nullptr;
+    if (!readout) return false;
+    for (const auto* mark : {&readout->HoldMark, &readout->DropMark, &readout->DriftMark})
+        if (*mark && &(*mark)->gameObject() == &o) return true;
+    return false;
+}
+
 bool MeantToOverlap(const engine::GameObject& a, const engine::GameObject& b) {
     if (IsAncestor(a, b) || IsAncestor(b, a)) return true;
     // Target markers follow their people over the view: they may sit over anything, and over
     // each other when targets stand together.
     for (const engine::GameObject* o : {&a, &b})
-        if (o->GetComponent<game::TargetMarker>()) return true;
+        if (o->GetComponent<game::TargetMarker>() || IsReadoutMark(*o)) return true;
     const engine::GameObject* ca = ControlOf(a);
     if (ca && ca == ControlOf(b)) return true;
     for (const auto& [back, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
@@ -123,6 +134,12 @@ TEST(HudLayout, NoControlsOverlapOnEitherScreen) {
     const std::vector<Screen> screens = {
         {"HUD, right hand", "Kestrova 1", mission + R"(, "Controls": 1)", countdown},
         {"HUD, left hand", "Kestrova 1", mission + R"(, "Controls": 0)", countdown},
+        {"scope with the readout, right hand", "Kestrova 1", mission + R"(, "Controls": 1, "OptReadout": 1)",
+         countdown + R"(, {"at": 2, "slide": "CanvasControls.m_ZoomSlider", "value": 20},
+                        {"at": 6, "read": "BallisticReadout.shown"})"},
+        {"scope with the readout, left hand", "Kestrova 1", mission + R"(, "Controls": 0, "OptReadout": 1)",
+         countdown + R"(, {"at": 2, "slide": "CanvasControls.m_ZoomSlider2", "value": 20},
+                        {"at": 6, "read": "BallisticReadout.shown"})"},
         {"HUD, endless", "ENDLESS", R"("Controls": 1)", R"({"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}})"},
         {"statement", "Kestrova 1", mission, R"({"at": 1.9, "read": "LevelManager.totalKilled"})"},
         {"pause", "Kestrova 1", mission, countdown + R"(, {"at": 2, "call": "CanvasControls.PauseFuntion"})"},
@@ -156,6 +173,11 @@ TEST(HudLayout, NoControlsOverlapOnEitherScreen) {
             ASSERT_TRUE(engine::ParseJson(json, doc, error)) << error;
             ASSERT_TRUE(runner.Parse(doc, error)) << error;
             ASSERT_EQ(runner.Run(result, error), 0) << error;
+            if (s.name.find("readout") != std::string::npos) {
+                const engine::Value* shown = result.AsRecord().Find("readings");
+                ASSERT_TRUE(shown) << "no readings";
+                EXPECT_EQ(engine::WriteJson(*shown, -1), R"({"steps[3]":{"BallisticReadout.shown":true}})");
+            }
             const std::vector<Element> elements = DrawnElements(*engine, width, height);
             EXPECT_GE(elements.size(), 4u);
             const std::vector<std::string> overlaps = Overlaps(elements);
