@@ -12,18 +12,24 @@
 #include "game/level/CanvasControls.h"
 #include "game/level/Levels.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/weapon/KillReplay.h"
 #include "game/state/SavedState.h"
 
 namespace sniper {
 namespace {
 
 /// Esc pauses and resumes a level, as a phone's back button would; it does nothing over a result
-/// panel or the statement.
+/// panel or the statement, and ends a replay of the last kill.
 void HandleEscape() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     // In the menu it steps back, and on the home page asks whether to quit.
     if (auto* menu = engine::Engine::Current().FindObjectOfType<game::MainMenuManager>()) {
         menu->BackButton();
+        return;
+    }
+    // Over a replay of the last kill it ends the replay.
+    if (game::KillReplay* replay = game::KillReplay::m_Instance.Get(); replay && replay->playing) {
+        replay->Stop();
         return;
     }
     game::CanvasControls* canvas = game::CanvasControls::m_instance.Get();

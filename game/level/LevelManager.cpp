@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/level/CanvasControls.h"
 #include "game/menu/BadgeReward.h"
+#include "game/state/GameOptions.h"
 #include "game/state/SavedState.h"
 #include "game/weapon/Gun.h"
 #include "game/weapon/GunAndSettings.h"
@@ -48,7 +49,20 @@ Levels* LevelManager::CurrentRecord() {
 }
 
 void LevelManager::SetActionCamera(bool on) {
-    if (ActionCamera) ActionCamera->SetActive(on);
+    m_ruleActionCam = on;
+    ApplyActionCamera();
+}
+
+void LevelManager::ApplyActionCamera() {
+    m_optionsApplied = GameOptions::Revision();
+    if (!ActionCamera) return;
+    bool on = m_ruleActionCam;
+    switch (GameOptions::As<KillCamMode>(Option::KillCam)) {
+    case KillCamMode::Always: on = true; break;
+    case KillCamMode::Never: on = false; break;
+    default: break;
+    }
+    if (ActionCamera->activeSelf() != on) ActionCamera->SetActive(on);
 }
 
 void LevelManager::SetFailedReason(const std::string& reason) {
@@ -64,6 +78,9 @@ void LevelManager::Start() {
         m_CurrentLevel = 0;
     }
     if (!m_Instance) m_Instance = this;
+    // The rule starts from the camera as the scene has it; the kill cam option applies from the start.
+    m_ruleActionCam = ActionCamera && ActionCamera->activeSelf();
+    ApplyActionCamera();
 
     const int scene = ActiveSceneIndex();
     if (scene == kMissionScene) {
@@ -109,6 +126,8 @@ void LevelManager::ActivationofLevels() {
 }
 
 void LevelManager::Update() {
+    // The kill cam option can change on the pause panel: the camera follows at once.
+    if (m_optionsApplied != GameOptions::Revision()) ApplyActionCamera();
     Levels* r = CurrentRecord();
     if (!m_CanvasObj) return;
     CanvasControls& canvas = *m_CanvasObj;

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "game/level/Levels.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace game {
@@ -54,7 +55,14 @@ protected:
     void Update() override;
 
 private:
+    /// What the decisive-shot rule asks of the action camera; the player's kill cam option decides
+    /// what it gets (ApplyActionCamera).
     void SetActionCamera(bool on);
+    /// Switches the action camera as the kill cam option says: the rule's wish for "Decisive shots",
+    /// always on for "Always", always off for "Never".
+    void ApplyActionCamera();
+    bool m_ruleActionCam = false;    ///< the rule's wish, kept while an option overrides it
+    uint32_t m_optionsApplied = 0;   ///< the options' revision ApplyActionCamera last saw
     void SetFailedReason(const std::string& reason);
 };
 

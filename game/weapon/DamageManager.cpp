@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Levels.h"
+#include "game/weapon/KillReplay.h"
 
 namespace game {
 
@@ -82,6 +83,7 @@ void DamageManager::Dead(int suffix) {
         engine::GameObject* corpse =
             engine::Instantiate(*deadbody[size_t(suffix)], t.position(), t.rotation());
         CopyTransformsRecurse(t, corpse->transform());
+        KillReplay::BodyReplaced(self, *corpse);
         engine::Destroy(corpse, 5.0f);
         engine::Destroy(&self, 1.0f);
         self.SetActive(false);

@@ -4,12 +4,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/level/CanvasControls.h"
 #include "game/weapon/KR_ActionPreset.h"
+#include "game/weapon/KR_Bullet.h"
 #include "game/weapon/KR_BulletHiter.h"
+#include "game/weapon/KillReplay.h"
 
 #include <algorithm>
 
@@ -61,6 +64,7 @@ ENGINE_DEFINE_COMPONENT(KR_ActionCamera, engine::Component) {
     b.Method("Slowmotion", &KR_ActionCamera::Slowmotion);
     b.Method("SlowmotionNow", &KR_ActionCamera::SlowmotionNow);
     b.Method("TimeSet", &KR_ActionCamera::TimeSet);
+    b.Method("SkipBulletTime", &KR_ActionCamera::SkipBulletTime);
 }
 
 bool KR_ActionCamera::TimeHeldByPanels() {
@@ -97,9 +101,12 @@ void KR_ActionCamera::Start() {
 }
 
 void KR_ActionCamera::Update() {
+    if ((m_replaying || InBulletTime()) && TappedThisFrame()) SkipBulletTime();
     const double now = Time::unscaledTime();
     if (timeSetByKRK || !HaveAnotherTimeSytem) {
-        if (!TimeHeldByPanels()) {
+        if (m_replaying) {
+            m_replayScale += (timeScaleTarget - m_replayScale) * 0.5f;
+        } else if (!TimeHeldByPanels()) {
             const float scale = Time::timeScale() + (timeScaleTarget - Time::timeScale()) * 0.5f;
             Time::SetTimeScale(scale);
             const float step = initialFixedTimeStep * scale;
@@ -119,6 +126,11 @@ void KR_ActionCamera::Update() {
 }
 
 void KR_ActionCamera::FixedUpdate() {
+    if (m_replaying) return; // the replay steps the camera on its own clock
+    StepMotion(Time::timeScale());
+}
+
+void KR_ActionCamera::StepMotion(float scale) {
     engine::Transform& t = transform();
     // Motion.
     if (!onWallCollision) {
@@ -128,7 +140,7 @@ void KR_ActionCamera::FixedUpdate() {
         cameraPosition = t.position();
     }
     if (MainCamera)
-        MainCamera->fieldOfView = math::Lerp(MainCamera->fieldOfView, FOVTarget, Time::timeScale() * 0.5f);
+        MainCamera->fieldOfView = math::Lerp(MainCamera->fieldOfView, FOVTarget, scale * 0.5f);
     const Vec3 lookAt = lookAtPosition + LookAtOffset;
     if (math::SqrMagnitude(lookAt - t.position()) > 1e-10f) t.LookAt(lookAt);
     if (ObjectLookAt) lookAtPosition = ObjectLookAt->transform().position();
@@ -259,7 +271,7 @@ void KR_ActionCamera::OnDisable() {
         }
     }
     if (InAction) ClearTarget();
-    if (m_timeTaken && (timeSetByKRK || !HaveAnotherTimeSytem) && !TimeHeldByPanels() &&
+    if (m_timeTaken && !m_replaying && (timeSetByKRK || !HaveAnotherTimeSytem) && !TimeHeldByPanels() &&
         Time::timeScale() != 1.0f) {
         Time::SetTimeScale(1.0f);
         Time::SetFixedDeltaTime(initialFixedTimeStep);
@@ -309,7 +321,73 @@ void KR_ActionCamera::Slowmotion(float timescale, float slowduration) {
 
 void KR_ActionCamera::SlowmotionNow(float timescale, float slowduration) {
     Slowmotion(timescale, slowduration);
-    Time::SetTimeScale(timescale);
+    SetScaleNow(timescale);
+}
+
+void KR_ActionCamera::SetScaleNow(float scale) {
+    if (m_replaying)
+        m_replayScale = scale;
+    else
+        Time::SetTimeScale(scale);
+}
+
+bool KR_ActionCamera::InBulletTime() const {
+    return InAction || (timeSetByKRK && timeScaleTarget < 1.0f);
+}
+
+bool KR_ActionCamera::TappedThisFrame() {
+    for (const engine::Touch& touch : engine::Input::touches())
+        if (touch.phase == engine::TouchPhase::Began && !touch.overUi) return true;
+    return false;
+}
+
+void KR_ActionCamera::SkipBulletTime() {
+    if (m_replaying) {
+        if (KillReplay* replay = KillReplay::m_Instance.Get()) replay->Stop();
+        return;
+    }
+    if (!InBulletTime() || TimeHeldByPanels()) return;
+    // The shot flies on without its camera: a later look-ahead or hit would take the view again.
+    for (KR_Bullet* bullet : engine::Engine::Current().FindObjectsOfType<KR_Bullet>())
+        if (bullet->actionPreset && bullet->actionPreset->ActionCam.Get() == this) bullet->actionPreset.Reset();
+    ClearTarget();
+    const bool ownsTime = timeSetByKRK || !HaveAnotherTimeSytem;
+    timeSetByKRK = false;
+    timeScaleTarget = 1.0f;
+    if (ownsTime) {
+        Time::SetTimeScale(1.0f);
+        if (m_timeTaken) Time::SetFixedDeltaTime(initialFixedTimeStep);
+    }
+}
+
+void KR_ActionCamera::BeginReplay() {
+    m_replaying = true;
+    m_replayScale = 1.0f;
+    timeSetByKRK = false;
+    timeScaleTarget = 1.0f;
+    Follow = HitTarget = InAction = Detected = false;
+    ObjectLookAt.Reset();
+    LengthMult = 1;
+    LookAtOffset = CameraOffset = Vec3(0);
+    CameraActive();
+    if (MainCamera) {
+        MainCamera->fieldOfView = fovTemp;
+        MainCamera->SetEnabled(true);
+    }
+    FOVTarget = fovTemp;
+    // The view stays on this camera until the preset's first take-over, which comes within a few
+    // steps of the shot: an idle clear in the meantime would hand it back to nothing.
+    TimeDuration = 2.0f;
+    timeTemp = Time::unscaledTime();
+}
+
+void KR_ActionCamera::EndReplay() {
+    if (!m_replaying) return;
+    ClearTarget();
+    m_replaying = false;
+    m_replayScale = 1.0f;
+    timeSetByKRK = false;
+    timeScaleTarget = 1.0f;
 }
 
 void KR_ActionCamera::TimeSet(float scale) {

@@ -21,6 +21,19 @@ class KR_ActionPreset;
 /// normal step times the scale, so physics keeps its steps per real second in slow motion. A time
 /// scale held at 0 by the pause panel or a result panel is left alone until they release it.
 /// Durations are real seconds; the object must carry a Camera (and usually an AudioListener).
+///
+/// The player may cut bullet time short: a tap anywhere that no control takes (or SkipBulletTime,
+/// for other inputs) hands the view back and restores normal speed at once. The rules keep their
+/// timing because every rule waits on game time (the delayed outcome step, the countdown, the
+/// rifle's bolt, people's waits): skipping changes how fast game time passes, never how much of it
+/// passes between the shot and what follows. So the complete panel still opens 3 game seconds after
+/// the last kill, and the countdown shows the same ticks; only the real seconds the player waits
+/// through are fewer. The bullet in flight flies on at normal speed and still strikes; its later
+/// flight events no longer call the camera.
+///
+/// A replay (KillReplay) runs the presets again over a recorded shot with the game's time stopped:
+/// between BeginReplay and EndReplay the camera's slow motion sets ReplayTimeScale instead of the
+/// game's time scale, and the replay steps the camera itself (StepMotion).
 class KR_ActionCamera : public engine::Component {
     ENGINE_COMPONENT(KR_ActionCamera)
 public:
@@ -89,6 +102,26 @@ public:
     /// The pause or a result panel holds the time scale at 0.
     static bool TimeHeldByPanels();
 
+    /// Bullet time is in force: the view is taken over, or a slow motion of this camera holds.
+    bool InBulletTime() const;
+    /// Ends bullet time now: the view, the HUD, normal speed and the normal physics step come back,
+    /// and the shot in flight stops calling its preset. During a replay it ends the replay instead.
+    /// Does nothing outside bullet time or while the pause holds the game.
+    void SkipBulletTime();
+    /// A finger went down this frame on no control (the desktop mouse is a finger too).
+    static bool TappedThisFrame();
+
+    /// The camera films a replay: its own camera on, every other one off and saved, slow motion
+    /// on the replay's clock.
+    void BeginReplay();
+    /// The replay is over: the view is given back as it was saved.
+    void EndReplay();
+    bool Replaying() const { return m_replaying; }
+    /// The replay clock's speed, eased like the game's time scale.
+    float ReplayTimeScale() const { return m_replayScale; }
+    /// One physics step of camera motion and obstacle handling; `scale` is the time scale of the step.
+    void StepMotion(float scale);
+
 protected:
     void Start() override;
     void Update() override;
@@ -101,7 +134,10 @@ protected:
 
 private:
     bool m_timeTaken = false; ///< Start has read the normal physics step length
+    bool m_replaying = false; ///< between BeginReplay and EndReplay
+    float m_replayScale = 1.0f;
     void ShowHud(bool show);
+    void SetScaleNow(float scale);
 };
 
 } // namespace game

@@ -28,6 +28,8 @@ public:
     virtual void TargetDetected(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point);
     virtual void TargetHited(KR_Bullet& bullet, KR_BulletHiter& target, const engine::Vec3& point);
     void OnBulletDestroy();
+    /// The preset takes the view over for bullet time (a replay is filmed only by such presets).
+    virtual bool TakesOverTheView() const { return true; }
 
 protected:
     void Start() override;

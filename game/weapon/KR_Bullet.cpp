@@ -10,10 +10,12 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/weapon/KR_ActionCamera.h"
+#include "game/weapon/DamageManager.h"
 #include "game/weapon/KR_ActionPreset.h"
 #include "game/weapon/KR_BulletHiter.h"
 #include "game/weapon/KR_Environment.h"
 #include "game/weapon/KR_SniperManager.h"
+#include "game/weapon/KillReplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +99,7 @@ void KR_Bullet::Awake() {
         actionPreset = cam->GetPresets();
         if (actionPreset) actionPreset->Shoot(gameObject());
     }
+    KillReplay::ShotFired(*this);
     if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(true);
 }
 
@@ -211,6 +214,7 @@ bool KR_Bullet::RayShoot(bool first) {
         ProcessHit(hit, direction, first);
     }
     if (destroyed) {
+        KillReplay::ShotEnded(*this);
         if (actionPreset) actionPreset->OnBulletDestroy();
         engine::Destroy(&gameObject(), DestroyDuration);
     }
@@ -247,7 +251,15 @@ void KR_Bullet::ProcessHit(const engine::RaycastHit& hit, const Vec3& direction,
         if (actionPreset && !firsthited) actionPreset->TargetHited(*this, *zone, hit.point);
         effectLife = zone->ParticleLifeTime;
         trailLife = zone->ParticleParticleFlowLifeTime;
+        // Whether this hit kills, for the replay of the last kill.
+        engine::Handle<DamageManager> body;
+        for (engine::Transform* t = &zone->transform(); t && !body; t = t->parent())
+            body = t->gameObject().GetComponent<DamageManager>();
+        if (!body && zone->RootObject) body = zone->RootObject->GetComponent<DamageManager>();
+        const bool alive = body && body->hp >= 1;
+        engine::Handle<KR_BulletHiter> struckZone(zone);
         zone->OnHit(hit, *this);
+        if (struckZone) KillReplay::ShotHit(*this, *struckZone, hit.point, alive && body && body->hp <= 0);
     } else if (ParticleHit) {
         effect = engine.Instantiate(*ParticleHit, hit.point, struckRotation);
     }
@@ -294,6 +306,7 @@ void KR_Bullet::RunningDetectTarget() {
             continue;
         auto* zone = hit.gameObject->GetComponent<KR_BulletHiter>();
         if (!zone) continue;
+        if (!firsthited) KillReplay::ShotNoticed(*this, *zone, hit.point, true);
         if (actionPreset && !firsthited && !targetdetected) {
             actionPreset->TargetDetected(*this, *zone, hit.point);
             targetLocked.Reset();
@@ -313,6 +326,7 @@ void KR_Bullet::FirstDetectTarget() {
             continue;
         auto* zone = hit.gameObject->GetComponent<KR_BulletHiter>();
         if (!zone) continue;
+        if (!firsthited) KillReplay::ShotNoticed(*this, *zone, hit.point, false);
         if (actionPreset && !firsthited) actionPreset->FirstDetected(*this, *zone, hit.point);
     }
 }
@@ -354,6 +368,7 @@ bool KR_Bullet::RayPrediction(const Vec3& lastpos, const Vec3& currentpos) {
         if (!zone) continue;
         targetLocked = hit.gameObject;
         targetLockedOffset = hit.point - hit.gameObject->transform().position();
+        if (!firsthited) KillReplay::ShotNoticed(*this, *zone, hit.point, false);
         if (actionPreset && !firsthited) {
             actionPreset->FirstDetected(*this, *zone, hit.point);
             return true;

@@ -54,7 +54,9 @@ def play_scene(index, records, extra_roots=(), action_cam=False, player_pos=None
     canvas, markers = hud.build_hud(paths["player"])
     lm = level.level_manager(records, hud.CANVAS, paths["player"], paths.get("loadout"), cam.name,
                              action_cam=action_cam)
-    roots = [environment(), lm, rig, cam, level.target_system(markers), canvas]
+    replay = Obj(hud.REPLAY_PATH)
+    replay.comp("KillReplay", ActionCam=cam.name, ReplayButton=hud.REPLAY_BUTTON_PATH)
+    roots = [environment(), lm, rig, cam, level.target_system(markers), canvas, replay]
     roots.extend(extra_roots)
     return roots
 

@@ -8,6 +8,10 @@ from ui import (ACCENT, BLACK, DIM, PANEL, WHITE, button, canvas, image, listene
 CANVAS = "Canvas"
 CC = "CanvasControls"
 LM_PATH = "LevelManager"
+# The replay of the last kill (KillReplay, a root object of each play scene) and the complete
+# panel's button that plays it.
+REPLAY_PATH = "KillReplay"
+REPLAY_BUTTON_PATH = f"{CANVAS}/Panels/Complete/Frame/Replay"
 
 SCOPE_PICTURES = [f"scope_overlay_{i}" for i in range(8)]
 
@@ -116,7 +120,7 @@ def _complete(panels):
     rows = (("Time", "Time", "icon_clock", 4), ("HeadShots", "Head shots", "icon_kill", 0),
             ("Score", "Score", "icon_kill", 1), ("Cash", "Cash", "icon_cash", 2), ("Jems", "Gems", "icon_gem", 3))
     for name, caption, icon, line in rows:
-        row = node(frame, name + "Row", amin=(0.5, 0.5), pos=(0, 166 - line * 66), size=(600, 60))
+        row = node(frame, name + "Row", amin=(0.5, 0.5), pos=(0, 172 - line * 62), size=(600, 60))
         text(row, "Caption", caption, font=28, color=DIM, align="MiddleLeft", amin=(0, 0.5), pos=(150, 0),
              size=(260, 50))
         v = text(row, "Value", "0", font=30, bold=True, align="MiddleRight", amin=(1, 0.5), pos=(-150, 0),
@@ -128,6 +132,10 @@ def _complete(panels):
     button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(0, 0), size=(200, 70))
     nxt = button(bar, "Next", "Next", [cc("NextFuntion")], color=ACCENT, amin=(0.5, 0.5), pos=(230, 0),
                  size=(200, 70))
+    # Between the results and the bar; shown only once a kill has been recorded.
+    replay = button(frame, "Replay", "Replay the kill", [listener(REPLAY_PATH, "KillReplay", "Play")],
+                    active=False, amin=(0.5, 0.5), pos=(0, -148), size=(300, 56))
+    assert replay.path == REPLAY_BUTTON_PATH
     return p, values, nxt
 
 

@@ -1,8 +1,12 @@
 // The bullet-time camera: time-scale easing, take-over and restore, ground clearance, preset choice.
 #include "BallisticsFixture.h"
 
+#include "RecordingStore.h"
+
 #include "engine/audio/AudioListener.h"
 #include "game/actors/DummyTarget.h"
+#include "game/state/GameOptions.h"
+#include "game/weapon/AP_BulletFollowPreset.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +24,7 @@ struct CamScene : BallisticsFixture {
     engine::Camera* player;
     engine::AudioListener* playerEars;
     std::vector<engine::GameObject*> panels;
-    CamScene() {
+    explicit CamScene(int sceneIndex = 1) : BallisticsFixture(sceneIndex) {
         engine::GameObject* p = engine.CreateGameObject("PlayerCamera");
         player = p->AddComponent<engine::Camera>();
         playerEars = p->AddComponent<engine::AudioListener>();
@@ -180,4 +184,109 @@ TEST(DummyTarget, StandsBackUpSoonerInSceneTimeDuringBulletTime) {
         EXPECT_LT(engine::math::Angle(plate->transform().rotation(), engine::math::Identity()), 0.01f);
         EXPECT_EQ(plate->transform().position(), Vec3(0));
     }
+}
+
+namespace {
+/// One shot at a dummy 60 m out that completes the range (its fifth kill), filmed by the follow
+/// preset, optionally skipped as soon as the view is taken over.
+struct ShotOutcome {
+    double killGame = -1, panelGame = -1, panelReal = -1;
+    bool retaken = false;
+};
+ShotOutcome FifthKill(bool skip) {
+    CamScene s;
+    auto* follow = s.engine.CreateGameObject("Follow")->AddComponent<game::AP_BulletFollowPreset>();
+    s.cam->ActionPresets.emplace_back(follow);
+    follow->Initialize();
+    game::LevelManager* lm = s.MakeReferee();
+    lm->m_CanvasObj = s.canvas;
+    Dummy d = s.MakeDummy({0, 0, 60});
+    d.damage->hp = 1;
+    s.Frame();
+    lm->totalKilled = 4;
+    s.Fire({0, 1.7f, 0}, {0, 0, 1});
+    ShotOutcome o;
+    const double start = Time::unscaledTime();
+    bool skipped = false;
+    for (int i = 0; i < 3000 && o.panelGame < 0; ++i) {
+        s.Frame();
+        if (skip && !skipped && s.cam->InAction) {
+            s.cam->SkipBulletTime();
+            skipped = true;
+            // At once, before another frame.
+            EXPECT_FALSE(s.cam->InAction);
+            EXPECT_TRUE(s.player->enabled());
+            EXPECT_TRUE(s.playerEars->enabled());
+            EXPECT_FALSE(s.cam->MainCamera->enabled());
+            EXPECT_TRUE(s.panels[0]->activeSelf()) << "the HUD is back";
+            EXPECT_EQ(Time::timeScale(), 1.0f);
+            EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+        } else if (skipped && s.cam->InAction) {
+            o.retaken = true;
+        }
+        if (o.killGame < 0 && lm->totalKilled == 5) o.killGame = Time::time();
+        if (s.canvas->m_currentPanel == game::CanvasControls::kCompletePanel) {
+            o.panelGame = Time::time();
+            o.panelReal = Time::unscaledTime() - start;
+        }
+    }
+    EXPECT_EQ(skipped, skip);
+    return o;
+}
+} // namespace
+
+TEST(ActionCamera, ASkippedBulletTimeGivesTheViewBackAndTheRulesTheSameGameTime) {
+    const ShotOutcome full = FifthKill(false);
+    const ShotOutcome skipped = FifthKill(true);
+    for (const ShotOutcome* o : {&full, &skipped}) {
+        ASSERT_GT(o->killGame, 0) << "the kill counts";
+        ASSERT_GT(o->panelGame, 0) << "the range is completed";
+        // The referee's delayed step runs 1 game second after the fifth kill (counted from the
+        // physics step that struck, which the frame's clock reads a little later).
+        EXPECT_NEAR(o->panelGame - o->killGame, 1.0, 0.1);
+    }
+    EXPECT_NEAR(skipped.panelGame - skipped.killGame, full.panelGame - full.killGame, 0.021)
+        << "the same game time with and without the skip";
+    EXPECT_FALSE(skipped.retaken) << "the bullet flew on without taking the view again";
+    EXPECT_LT(skipped.panelReal + 1.0, full.panelReal) << "the player waits fewer real seconds";
+}
+
+TEST(ActionCamera, ASkipDoesNothingWhilePausedOrOutsideBulletTime) {
+    CamScene s;
+    s.cam->SkipBulletTime(); // idle: nothing to skip
+    EXPECT_TRUE(s.player->enabled());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    s.cam->ActionBullet(10);
+    s.cam->SlowmotionNow(0.05f, 5);
+    s.canvas->PauseFuntion();
+    s.cam->SkipBulletTime();
+    EXPECT_TRUE(s.cam->InAction) << "the pause panel has the taps";
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    s.canvas->PauseFuntion();
+    s.cam->SkipBulletTime();
+    EXPECT_FALSE(s.cam->InAction);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST(ActionCamera, TheKillCamOptionOverridesTheRuleAndIsFollowedAtOnce) {
+    game::testing::RecordingStore store;
+    CamScene s(2);
+    game::LevelManager* lm = s.MakeReferee();
+    lm->ActionCamera = &s.cam->gameObject();
+    s.Frame();
+    // The rule (a mission without records) leaves the camera as the scene has it: on here.
+    for (auto [mode, on] : {std::pair{game::KillCamMode::Never, false}, std::pair{game::KillCamMode::Always, true},
+                            std::pair{game::KillCamMode::DecisiveShots, true}}) {
+        game::GameOptions::Set(game::Option::KillCam, int(mode));
+        s.Frame();
+        EXPECT_EQ(s.cam->gameObject().activeSelf(), on) << int(mode);
+    }
+    // The rule switches it off (one second after a range kill, say); "Always" keeps it on.
+    game::GameOptions::Set(game::Option::KillCam, int(game::KillCamMode::Always));
+    lm->SpecificNumber = game::LevelManager::kActionCameraOff;
+    lm->GeneralWait();
+    EXPECT_TRUE(s.cam->gameObject().activeSelf());
+    game::GameOptions::Set(game::Option::KillCam, int(game::KillCamMode::DecisiveShots));
+    s.Frame();
+    EXPECT_FALSE(s.cam->gameObject().activeSelf()) << "back to the rule's wish";
 }

@@ -152,6 +152,12 @@ TEST(HudLayout, NoControlsOverlapOnEitherScreen) {
                          {"at": 2.1, "call": "LevelManager.TargetEliminated"},
                          {"at": 2.2, "call": "LevelManager.TargetEliminated"})"},
         {"complete, training", "Training", "", R"({"at": 2, "call": "CanvasControls.LevelCompletePanelActivation"})"},
+        // A real kill, so that the panel offers its replay.
+        {"complete with a replay", "Training", R"("Controls": 1)",
+         R"({"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}},
+            {"at": 2, "aim": {"path": "Targets/Dummy 1"}, "part": "Head"},
+            {"at": 2, "press": "CanvasControls.m_shootButton"},
+            {"at": 6, "call": "CanvasControls.LevelCompletePanelActivation"})"},
     };
     for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
         for (const Screen& s : screens) {
@@ -180,6 +186,11 @@ TEST(HudLayout, NoControlsOverlapOnEitherScreen) {
             }
             const std::vector<Element> elements = DrawnElements(*engine, width, height);
             EXPECT_GE(elements.size(), 4u);
+            if (s.name == "complete with a replay") {
+                engine::GameObject* canvas = engine->Find("Canvas");
+                engine::Transform* replay = canvas ? canvas->transform().Find("Panels/Complete/Frame/Replay") : nullptr;
+                EXPECT_TRUE(replay && replay->gameObject().activeInHierarchy()) << "the Replay button is up";
+            }
             const std::vector<std::string> overlaps = Overlaps(elements);
             std::string list;
             for (const std::string& o : overlaps)
