@@ -103,3 +103,40 @@ TEST(ControllerFlow, AServicesScreenOverTheMenuTakesTheControllersB) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ControllerFlow, AOrBCutsBulletTimeAndTheReplayShortButThePressThatStartsAReplayDoesNot) {
+    // Mission 1's only target shot through the head; A during the follow gives the view back. On
+    // the complete panel the focus goes up from Next to "Replay the kill", A starts the replay (and
+    // must not end it in the same frame), B ends it.
+    const std::string steps =
+        R"({"at": 1.0, "set": "KR_ActionCamera.RandomIndex", "value": false, "on": {"path": "ActionCamera"}},)"
+        R"({"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}},)"
+        R"({"at": 4.0, "aim": {"path": "Missions/Mission 1/Targets/Target 1"}, "part": "Head"},)"
+        R"({"at": 4.0, "press": "CanvasControls.m_shootButton"},)"
+        R"({"at": 4.3, "read": ["KR_ActionCamera.InAction"], "as": "filming"},)" +
+        Pad(4.35, "a") + Read(4.36, "skipped", R"("KR_ActionCamera.InAction", "CanvasControls.m_Panels[0].active")") +
+        Read(9.0, "panel", R"("CanvasControls.m_Panels[3].active", "KillReplay.ReplayButton.active")") +
+        Pad(9.1, "dpup") + Pad(9.2, "dpup") + Pad(9.3, "a") +
+        Read(9.4, "replaying", R"("KillReplay.playing", "CanvasControls.m_Panels[3].active")") + Pad(10.0, "b") +
+        Read(10.05, "ended", R"("KillReplay.playing", "CanvasControls.m_Panels[3].active")");
+    const std::string scenario =
+        R"({"scene": "Kestrova 1", "seed": 5, "fps": 60, "duration": 10.2, "devices": {"controller": true},
+        "prefs": {"Controls": 1, "Senstivity": 0.3, "CurrentLevel": 0, "OptKillCam": 0}, "steps": [)" +
+        steps.substr(0, steps.size() - 1) + "]}";
+    gametest::Session s = gametest::Play(scenario);
+    ASSERT_EQ(s.code, 0) << s.error;
+    EXPECT_EQ(s.At("errors"), "[]");
+    EXPECT_EQ(s.At("readings>filming>KR_ActionCamera.InAction"), "true");
+    EXPECT_EQ(s.At("readings>skipped>KR_ActionCamera.InAction"), "false");
+    EXPECT_EQ(s.At("readings>skipped>CanvasControls.m_Panels[0].active"), "true");
+    EXPECT_EQ(s.At("readings>panel>CanvasControls.m_Panels[3].active"), "true");
+    EXPECT_EQ(s.At("readings>panel>KillReplay.ReplayButton.active"), "true");
+    EXPECT_EQ(s.At("readings>replaying>KillReplay.playing"), "true");
+    EXPECT_EQ(s.At("readings>replaying>CanvasControls.m_Panels[3].active"), "false");
+    EXPECT_EQ(s.At("readings>ended>KillReplay.playing"), "false");
+    EXPECT_EQ(s.At("readings>ended>CanvasControls.m_Panels[3].active"), "true");
+}
+
+} // namespace
