@@ -13,6 +13,7 @@
 #include "engine/ui/Overlay.h"
 #include "engine/ui/Slider.h"
 #include "game/level/CanvasControls.h"
+#include "game/state/GameOptions.h"
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/FPSController.h"
 
@@ -344,6 +345,10 @@ void Gun::Update() {
 
     if (FPSmotor) {
         float mult = Zooming ? MouseSensitiveZoom : MouseSensitive;
+        // Zoom-scaled aim: the look speed follows the live field of view, so that a drag moves
+        // the scene under the reticle by the same distance on screen at every zoom.
+        if (NormalCamera && GameOptions::On(Option::ZoomScaledSensitivity))
+            mult = MouseSensitive * FPSController::ZoomLookScale(NormalCamera->fieldOfView, fovTemp);
         FPSmotor->sensitivityXMult = mult;
         FPSmotor->sensitivityYMult = mult;
         FPSmotor->Noise = Zooming;
