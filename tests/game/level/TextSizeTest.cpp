@@ -7,6 +7,7 @@
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -47,12 +48,22 @@ std::vector<Drawn> PlayAndMeasure(const std::string& scene, const std::string& p
     }
     std::vector<Drawn> out;
     std::vector<engine::GlyphQuad> glyphs;
-    for (const engine::UiDrawCommand& c : engine->GetSystem<engine::UiSystem>()->DrawList().commands) {
+    const engine::UiSystem* ui = engine->GetSystem<engine::UiSystem>();
+    // The canvases' labels, and the rifle's zeroing label that the scope draws on the overlay (the
+    // overlay's other labels, the stand-ins' screens, keep their own sizes).
+    std::vector<const engine::UiDrawCommand*> commands;
+    for (const engine::UiDrawCommand& c : ui->DrawList().commands)
+        commands.push_back(&c);
+    for (const engine::UiDrawCommand& c : ui->OverlayList().commands)
+        if (!c.runs.empty() && c.runs[0].text.starts_with("H ")) commands.push_back(&c);
+    const size_t canvasCommands = ui->DrawList().commands.size();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const engine::UiDrawCommand& c = *commands[i];
         if (c.kind != engine::UiDrawCommand::Kind::Text) continue;
         Drawn d;
         for (const engine::TextRun& r : c.runs)
             d.text += r.text;
-        d.asked = c.minFontSize > 0 ? c.minFontSize : c.fontSize;
+        d.asked = i >= canvasCommands ? c.fontSize / ui->textScale() : c.minFontSize > 0 ? c.minFontSize : c.fontSize;
         d.drawn = engine::FittedFontSize(c, &fonts[0], &fonts[1]);
         glyphs.clear();
         engine::LayoutText(c, &fonts[0], &fonts[1], glyphs);
@@ -108,6 +119,10 @@ TEST(TextSize, LabelsGrowAndStillFitTheirBoxes) {
             SCOPED_TRACE(s.name + " at " + std::to_string(width) + "x" + std::to_string(height));
             const std::vector<Drawn> normal = PlayAndMeasure(s.scene, s.prefs, s.steps, width, height, fonts);
             ASSERT_GE(normal.size(), 2u);
+            if (s.name.starts_with("scope")) {
+                EXPECT_TRUE(std::any_of(normal.begin(), normal.end(), [](const Drawn& d) { return d.text.starts_with("H "); }))
+                    << "the rifle's zeroing label is up";
+            }
             for (int size : {1, 2}) {
                 SCOPED_TRACE(size == 1 ? "Large" : "Largest");
                 const std::vector<Drawn> larger =
