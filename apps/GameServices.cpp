@@ -97,6 +97,21 @@ T* ControlAt(engine::ScenarioRunner& runner, engine::ScenarioRunner::StepContext
     return control;
 }
 
+/// Lets go of every scripted hold whose time has come: released once the frame that ends at or
+/// after the hold time has run. `Release` has `at`, in unscaled seconds.
+template <class Release, class Let>
+void ReleaseDue(std::vector<Release>& holds, Let letGo) {
+    for (size_t i = 0; i < holds.size();) {
+        if (engine::Time::unscaledTime() + 1e-9 >= holds[i].at) {
+            letGo(holds[i]);
+            holds[i] = holds.back();
+            holds.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
 /// Keys held by scripted steps, released after their real hold time.
 class ScriptedKeys : public engine::EngineSystem {
 public:
@@ -113,16 +128,9 @@ public:
     }
     void EndFrame() override {
         auto* input = engine::Input::System();
-        for (size_t i = 0; i < m_releases.size();) {
-            // Released once the frame that ends at or after the hold time has run.
-            if (engine::Time::unscaledTime() + 1e-9 >= m_releases[i].at) {
-                if (input) input->QueueKey(m_releases[i].key, false);
-                m_releases[i] = m_releases.back();
-                m_releases.pop_back();
-            } else {
-                ++i;
-            }
-        }
+        ReleaseDue(m_releases, [input](const auto& r) {
+            if (input) input->QueueKey(r.key, false);
+        });
     }
 
 private:
@@ -158,18 +166,11 @@ public:
     }
     void EndFrame() override {
         auto* input = engine::Input::System();
-        for (size_t i = 0; i < m_releases.size();) {
-            if (engine::Time::unscaledTime() + 1e-9 >= m_releases[i].at) {
-                if (input && m_releases[i].button)
-                    input->QueueControllerButton(engine::ControllerButton(m_releases[i].index), false);
-                else if (input)
-                    input->QueueControllerAxis(engine::ControllerAxis(m_releases[i].index), 0.0f);
-                m_releases[i] = m_releases.back();
-                m_releases.pop_back();
-            } else {
-                ++i;
-            }
-        }
+        ReleaseDue(m_releases, [input](const auto& r) {
+            if (!input) return;
+            if (r.button) input->QueueControllerButton(engine::ControllerButton(r.index), false);
+            else input->QueueControllerAxis(engine::ControllerAxis(r.index), 0.0f);
+        });
     }
 
 private:
