@@ -22,6 +22,11 @@ public:
         for (const engine::Touch& t : engine::Input::touches())
             if (t.phase == engine::TouchPhase::Began && m_ads.HitsClose(t.position.x, t.position.y, w, h))
                 m_ads.CloseCard();
+        // A card's one control is its close control: a controller's A or B works it.
+        const engine::GameController& pad = engine::Input::controller();
+        if ((m_ads.IsInterstitialShowing() || m_ads.IsRewardedVideoShowing()) &&
+            (pad.GetButtonDown(engine::ControllerButton::A) || pad.GetButtonDown(engine::ControllerButton::B)))
+            m_ads.CloseCard();
     }
     void LateFrame() override {
         auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneList.h"
 #include "engine/input/Input.h"
@@ -96,6 +97,21 @@ T* ControlAt(engine::ScenarioRunner& runner, engine::ScenarioRunner::StepContext
     return control;
 }
 
+/// Lets go of every scripted hold whose time has come: released once the frame that ends at or
+/// after the hold time has run. `Release` has `at`, in unscaled seconds.
+template <class Release, class Let>
+void ReleaseDue(std::vector<Release>& holds, Let letGo) {
+    for (size_t i = 0; i < holds.size();) {
+        if (engine::Time::unscaledTime() + 1e-9 >= holds[i].at) {
+            letGo(holds[i]);
+            holds[i] = holds.back();
+            holds.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
 /// Keys held by scripted steps, released after their real hold time.
 class ScriptedKeys : public engine::EngineSystem {
 public:
@@ -112,21 +128,55 @@ public:
     }
     void EndFrame() override {
         auto* input = engine::Input::System();
-        for (size_t i = 0; i < m_releases.size();) {
-            // Released once the frame that ends at or after the hold time has run.
-            if (engine::Time::unscaledTime() + 1e-9 >= m_releases[i].at) {
-                if (input) input->QueueKey(m_releases[i].key, false);
-                m_releases[i] = m_releases.back();
-                m_releases.pop_back();
-            } else {
-                ++i;
-            }
-        }
+        ReleaseDue(m_releases, [input](const auto& r) {
+            if (input) input->QueueKey(r.key, false);
+        });
     }
 
 private:
     struct Release {
         engine::KeyCode key;
+        double at;
+    };
+    std::vector<Release> m_releases;
+};
+
+/// The game controller of scripted steps: buttons held for their real hold time, axes moved and,
+/// with a hold time, let back to rest after it.
+class ScriptedController : public engine::EngineSystem {
+public:
+    const char* Name() const override { return "ScriptedController"; }
+    void Press(engine::ControllerButton button, double seconds) {
+        auto* input = engine::Input::System();
+        if (!input) return;
+        input->QueueControllerButton(button, true);
+        if (seconds <= 0) {
+            input->QueueControllerButton(button, false); // held for one frame
+            return;
+        }
+        m_releases.push_back({int(button), true, engine::Time::unscaledTime() + seconds});
+    }
+    void Move(engine::ControllerAxis axis, float value, double seconds) {
+        auto* input = engine::Input::System();
+        if (!input) return;
+        input->QueueControllerAxis(axis, value);
+        // A later step on the same axis replaces an earlier return to rest.
+        std::erase_if(m_releases, [axis](const Release& r) { return !r.button && r.index == int(axis); });
+        if (seconds > 0) m_releases.push_back({int(axis), false, engine::Time::unscaledTime() + seconds});
+    }
+    void EndFrame() override {
+        auto* input = engine::Input::System();
+        ReleaseDue(m_releases, [input](const auto& r) {
+            if (!input) return;
+            if (r.button) input->QueueControllerButton(engine::ControllerButton(r.index), false);
+            else input->QueueControllerAxis(engine::ControllerAxis(r.index), 0.0f);
+        });
+    }
+
+private:
+    struct Release {
+        int index;
+        bool button;
         double at;
     };
     std::vector<Release> m_releases;
@@ -195,6 +245,11 @@ void DeclareDeviceKeys(engine::ScenarioRunner& runner) {
         if (!engine::detail::ReadNumberList(v, q, 4, error)) return false;
         if (auto* input = engine::Input::System())
             input->SetGyroscope(engine::Quat(q[3], q[0], q[1], q[2]), engine::Vec3(0));
+        return true;
+    });
+    runner.DeclareKey(Section::Devices, "controller", [](const engine::Value& v, std::string& error) {
+        if (v.GetKind() != engine::Value::Kind::Bool) return error = "expected true or false", false;
+        if (auto* input = engine::Input::System()) input->QueueControllerConnected(v.AsBool());
         return true;
     });
     runner.DeclareKey(Section::Devices, "acceleration", [](const engine::Value& v, std::string& error) {
@@ -267,7 +322,11 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     auto& input = engine.AddSystem<engine::InputSystem>();
     input.SetScreenSize(options.width, options.height);
     engine.AddSystem<ScriptedKeys>();
+    engine.AddSystem<ScriptedController>();
     engine.AddSystem<engine::UiSystem>();
+    // The game's own systems (the controller's menu navigation) come after the UI, whose layout
+    // of the frame they read.
+    engine::SystemRegistry::InstallAll(engine);
     engine.AddSystem<engine::PhysicsSystem>();
     // The game's kinds of ground and what a metre over each costs the people and cars planning a way.
     game::TownAreas::Install(engine.AddSystem<engine::NavigationSystem>(), options.assetFolder);
@@ -348,6 +407,34 @@ void WireScenarioVerbs(engine::ScenarioRunner& runner) {
         auto* keys = engine::Engine::Current().GetSystem<ScriptedKeys>();
         if (!keys || !engine::Input::System()) return error = "no input system", false;
         keys->Hold(key, hold);
+        return true;
+    });
+    runner.RegisterVerb("controller", [](Step& s, std::string& error) {
+        const engine::Value* name = s.Get("controller");
+        if (!name || name->GetKind() != engine::Value::Kind::Text)
+            return error = "controller needs a button, an axis, \"connect\" or \"disconnect\"", false;
+        auto* input = engine::Input::System();
+        auto* pad = engine::Engine::Current().GetSystem<ScriptedController>();
+        if (!input || !pad) return error = "no input system", false;
+        const std::string& what = name->AsText();
+        const engine::Value* value = s.Get("value");
+        double hold = 0;
+        if (s.Get("hold") && !Number(s.Get("hold"), hold)) return error = "\"hold\" must be a number", false;
+        if (what == "connect" || what == "disconnect") {
+            input->QueueControllerConnected(what == "connect");
+            return true;
+        }
+        if (!input->controllerQueuedConnected()) return error = "no controller is connected", false;
+        if (const auto button = engine::ControllerButtonFromName(what); button != engine::ControllerButton::Count) {
+            if (value) return error = "a button takes no \"value\"", false;
+            pad->Press(button, hold);
+            return true;
+        }
+        const auto axis = engine::ControllerAxisFromName(what);
+        if (axis == engine::ControllerAxis::Count) return error = "unknown controller control " + what, false;
+        double v = 0;
+        if (!Number(value, v)) return error = "an axis needs a numeric \"value\"", false;
+        pad->Move(axis, float(v), hold);
         return true;
     });
     runner.RegisterVerb("touch", [](Step& s, std::string& error) {

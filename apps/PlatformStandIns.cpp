@@ -24,6 +24,11 @@ public:
         for (const engine::Touch& t : engine::Input::touches())
             if (t.phase == engine::TouchPhase::Began && m_online.HitsClose(t.position.x, t.position.y, w, h))
                 m_online.CloseScreen();
+        // The screens' one control is their close control: a controller's A or B works it.
+        const engine::GameController& pad = engine::Input::controller();
+        if (m_online.screen() != engine::LocalOnlineServices::Screen::None &&
+            (pad.GetButtonDown(engine::ControllerButton::A) || pad.GetButtonDown(engine::ControllerButton::B)))
+            m_online.CloseScreen();
     }
     void LateFrame() override {
         auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();

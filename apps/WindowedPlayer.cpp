@@ -7,11 +7,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "game/level/AppliedOptions.h"
 #include "game/level/CanvasControls.h"
 #include "game/level/Levels.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/state/GameOptions.h"
 #include "game/weapon/KillReplay.h"
 #include "game/state/SavedState.h"
 
@@ -37,6 +40,11 @@ void HandleEscape() {
     if (canvas->m_currentPanel == 0 || canvas->m_currentPanel == 1) canvas->PauseFuntion();
 }
 
+/// The frame rate the player's frame cap asks for; 0 for none.
+int CappedFps() {
+    return game::AppliedOptions::FrameRateFor(game::GameOptions::As<game::FrameCap>(game::Option::FrameCap));
+}
+
 } // namespace
 
 int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int startScene) {
@@ -56,14 +64,27 @@ int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int start
     // (sensitivity, layout, volume) until the player has saved a name: write them as it would.
     if (startScene != game::kMenuScene) game::SavedState::WriteFirstRunDefaults();
     if (!engine.LoadSceneNow(startScene)) return 1;
+    engine::FramePacer pacer;
+    pacer.SetTargetFps(CappedFps());
+    uint32_t optionsSeen = game::GameOptions::Revision();
+    const double playStart = engine::FramePacer::SystemClock().Now();
+    long frames = 0;
     while (window.PumpEvents() && !engine::Application::quitRequested()) {
         const double dt = window.FrameSeconds();
         overlay.RecordFrame(dt);
         HandleEscape();
         engine.Frame(dt);
         window.Present();
+        if (optionsSeen != game::GameOptions::Revision()) {
+            optionsSeen = game::GameOptions::Revision();
+            pacer.SetTargetFps(CappedFps());
+        }
+        pacer.Pace(engine::FramePacer::SystemClock());
+        ++frames;
     }
-    engine::Log::Info("window closed");
+    const double played = engine::FramePacer::SystemClock().Now() - playStart;
+    engine::Log::Info(engine::Str("window closed after ", frames, " frames in ", played, " s (",
+                                  played > 0 ? double(frames) / played : 0.0, " fps)"));
     return 0;
 }
 

@@ -13,9 +13,11 @@
 
 using namespace engine;
 
+// Arguments: the quality level, and the player's render scale in per cent under it.
 static void BM_TownFrame(benchmark::State& state) {
     Log::SetConsoleLevel(LogLevel::Error);
     QualitySettings::SetQualityLevel(int(state.range(0)));
+    QualitySettings::SetPlayerRenderScale(float(state.range(1)) / 100.0f);
     Engine engine;
     engine.SetSceneList({{"Town", [](Scene&, std::string&) { return true; }}});
     engine.LoadSceneNow(0);
@@ -61,6 +63,14 @@ static void BM_TownFrame(benchmark::State& state) {
     state.counters["drawCalls"] = render.stats().drawCalls;
     state.counters["triangles"] = double(render.stats().triangles);
     state.counters["instances"] = render.stats().instances;
+    state.counters["sceneScale"] = QualitySettings::sceneRenderScale();
     QualitySettings::SetQualityLevel(2);
+    QualitySettings::SetPlayerRenderScale(1);
 }
-BENCHMARK(BM_TownFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TownFrame)
+    ->Args({0, 100})
+    ->Args({2, 100})
+    ->Args({2, 75})
+    ->Args({2, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -45,6 +45,7 @@ const std::vector<VerbShape>& Shapes() {
         {"slide", {"value", "on"}, false},
         {"type", {"text", "on"}, false},
         {"key", {"hold"}, false},
+        {"controller", {"value", "hold"}, false},
         {"touch", {}, false},
         {"aim", {"part"}, false},
         {"screenshot", {"size"}, false},

@@ -18,7 +18,7 @@ namespace engine {
 /// result with the final saved state, the log lines and the readings.
 ///
 /// Steps `call`, `set`, `read`, `load` and `clock` are built in. The player's verbs (`press`, `slide`,
-/// `type`, `key`, `touch`, `aim`, `screenshot`) are handled by the modules that know widgets,
+/// `type`, `key`, `controller`, `touch`, `aim`, `screenshot`) are handled by the modules that know widgets,
 /// input, the view and rendering; they register here. A documented verb with no handler records
 /// an error and the session goes on.
 class ScenarioRunner {

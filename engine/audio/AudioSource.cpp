@@ -75,6 +75,7 @@ bool AudioSource::StartVoice(AudioSystem& audio, const std::shared_ptr<const Aud
     if (voice == 0) return false;
     into = Playing{voice, volumeScale};
     audio.Track(*this);
+    audio.NoteStarted(clip->name(), settings.volume, loop);
     return true;
 }
 

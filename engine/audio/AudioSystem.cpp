@@ -75,6 +75,11 @@ float AudioSystem::GainFor(const AudioSource& source, float volumeScale) const {
     return std::clamp(gain, 0.0f, 1.0f);
 }
 
+void AudioSystem::NoteStarted(const std::string& clip, float gain, bool loop) {
+    if (m_started.size() >= kStartedKept) m_started.pop_front();
+    m_started.push_back({++m_startedSerial, clip, gain, loop});
+}
+
 void AudioSystem::NoteSilentForLackOfListener() const {
     if (m_warnedNoListener) return;
     m_warnedNoListener = true;

@@ -4,7 +4,10 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Handle.h"
 
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +24,16 @@ class AudioSource;
 /// their length at their pitch and end.
 class AudioSystem : public EngineSystem {
 public:
+    /// A sound that started playing, for whoever follows what is heard (the game's captions).
+    struct StartedSound {
+        uint64_t serial = 0; ///< 1 for the first sound started, one more for each after it
+        std::string clip;    ///< the clip's name
+        float gain = 0;      ///< as loud as it started (GainFor: volume and distance, no master volume)
+        bool loop = false;
+    };
+    /// How many of the latest started sounds are kept.
+    static constexpr size_t kStartedKept = 32;
+
     enum class Output {
         Device, ///< open the audio device, falling back to silence when there is none
         Silent, ///< never touch a device (headless runs)
@@ -57,6 +70,12 @@ public:
     void BeginFrame() override;
     void LateFrame() override;
 
+    /// The latest sounds started, oldest first (at most kStartedKept). Read the ones with a serial
+    /// above the last one seen.
+    const std::deque<StartedSound>& startedSounds() const { return m_started; }
+    /// The serial of the last sound started; 0 before any.
+    uint64_t lastStartedSerial() const { return m_startedSerial; }
+
     /// Sources with voices that the frame keeps in step.
     size_t soundingSourceCount() const { return m_sounding.size(); }
 
@@ -68,6 +87,8 @@ private:
     AudioClipLibrary m_clips;
     std::vector<Handle<AudioListener>> m_listeners; ///< enabled listeners, in the order they were enabled
     std::vector<Handle<AudioSource>> m_sounding;
+    std::deque<StartedSound> m_started;
+    uint64_t m_startedSerial = 0;
     mutable bool m_warnedNoListener = false;
 
     void Init();
@@ -75,6 +96,7 @@ private:
     void RemoveListener(AudioListener& listener);
     /// A source started a voice: keep it in step until its voices end.
     void Track(AudioSource& source);
+    void NoteStarted(const std::string& clip, float gain, bool loop);
     void PushMasterVolume();
     void NoteSilentForLackOfListener() const;
 };

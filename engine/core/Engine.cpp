@@ -144,6 +144,21 @@ bool Engine::IsCandidate(const Component* c, bool includeInactive) {
     return includeInactive || c->m_gameObject->activeInHierarchy();
 }
 
+const std::vector<Component*>& Engine::ComponentsOfType(std::type_index type, bool (*is)(const Component*)) {
+    const std::vector<Component*>& scene = m_scene->ComponentsInOrder();
+    const std::vector<Component*>& persistent = m_persistent->ComponentsInOrder();
+    TypedComponents& typed = m_typed[type];
+    if (typed.scene != m_scene->orderVersion() || typed.persistent != m_persistent->orderVersion()) {
+        typed.list.clear();
+        for (const std::vector<Component*>* part : {&scene, &persistent})
+            for (Component* c : *part)
+                if (is(c)) typed.list.push_back(c);
+        typed.scene = m_scene->orderVersion();
+        typed.persistent = m_persistent->orderVersion();
+    }
+    return typed.list;
+}
+
 std::vector<Component*> Engine::AllComponents() {
     std::vector<Component*> out = m_scene->ComponentsInOrder();
     const auto& p = m_persistent->ComponentsInOrder();

@@ -82,16 +82,14 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) {
-        for (Component* c : AllComponents())
-            if (IsCandidate(c, includeInactive)) // the cheap test first: most of a big scene sleeps
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : ComponentsOfType(typeid(T), &IsA<T>))
+            if (IsCandidate(c, includeInactive)) return dynamic_cast<T*>(c);
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        for (Component* c : AllComponents())
-            if (IsCandidate(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : ComponentsOfType(typeid(T), &IsA<T>))
+            if (IsCandidate(c, includeInactive)) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     /// Every component of the current and the persistent scene in hierarchy order.
@@ -188,6 +186,16 @@ private:
     std::vector<ObjectId> m_removals;          ///< objects marked this frame
     std::vector<ObjectId> m_componentRemovals; ///< components marked this frame
     std::vector<ObjectId> m_pendingStarts;
+
+    /// The components of both scenes that are a `type`, in hierarchy order, active or not; kept
+    /// until either scene's structure changes, so the finds above walk only their own type.
+    const std::vector<Component*>& ComponentsOfType(std::type_index type, bool (*is)(const Component*));
+    template <class T> static bool IsA(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+    struct TypedComponents {
+        uint64_t scene = 0, persistent = 0; ///< the scenes' order versions the list was made from
+        std::vector<Component*> list;
+    };
+    std::unordered_map<std::type_index, TypedComponents> m_typed;
 
     std::unique_ptr<Scene> m_scene;
     std::unique_ptr<Scene> m_persistent;

@@ -94,6 +94,8 @@ const std::vector<Component*>& Scene::ComponentsInOrder() {
         for (GameObject* root : m_roots)
             CollectOrdered(root);
         m_structureDirty = false;
+        static uint64_t lastVersion = 0; // shared by every scene: no two lists have the same version
+        m_orderVersion = ++lastVersion;
     }
     return m_ordered;
 }

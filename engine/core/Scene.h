@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/core/GameObject.h"
 
 #include <memory>
@@ -34,6 +35,9 @@ public:
     /// the structure changes.
     const std::vector<Component*>& ComponentsInOrder();
     void MarkStructureChanged() { m_structureDirty = true; }
+    /// Changes each time ComponentsInOrder is made again, and is never the same for two scenes, so
+    /// a list derived from it is current while the version it was made from is.
+    uint64_t orderVersion() const { return m_orderVersion; }
 
     /// Takes ownership of an object moved from another scene.
     void Adopt(std::unique_ptr<GameObject> object);
@@ -51,6 +55,7 @@ private:
     std::vector<GameObject*> m_roots;
     std::vector<Component*> m_ordered;
     bool m_structureDirty = true;
+    uint64_t m_orderVersion = 0;
 
     void AddRoot(GameObject* g);
     void RemoveRoot(GameObject* g);

@@ -85,6 +85,12 @@ const std::string& Input::inputString() {
     return s ? s->inputString() : kNoText;
 }
 
+const GameController& Input::controller() {
+    static const GameController none;
+    InputSystem* s = System();
+    return s ? s->controller() : none;
+}
+
 Gyroscope& Input::gyro() {
     static Gyroscope none; // never supported: nothing can feed it
     InputSystem* s = System();

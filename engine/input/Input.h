@@ -32,6 +32,9 @@ public:
     static Vec2 mousePosition();
     static const std::string& inputString();
 
+    /// The game controller of this frame; without an input system, a disconnected one.
+    static const GameController& controller();
+
     /// The device gyroscope; without an input system, an unsupported one.
     static Gyroscope& gyro();
     static bool gyroscopeSupported() { return gyro().supported(); }

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -84,6 +85,11 @@ void InputSystem::Latch(float realDeltaSeconds) {
             if (m_keyHeld[size_t(k)]) m_keyQueue.push_back({k, false});
         for (int b = 0; b < 3; ++b)
             if (m_mouseHeld[size_t(b)]) m_mouseQueue.push_back({b, false});
+        m_padQueue.clear();
+        m_padDeferred.clear();
+        for (int b = 0; b < kControllerButtonCount; ++b)
+            if (m_controller.m_held[size_t(b)]) m_padQueue.push_back({b, false});
+        m_controllerAxesQueued.fill(0.0f);
     }
 
     LatchTouches();
@@ -91,6 +97,7 @@ void InputSystem::Latch(float realDeltaSeconds) {
     LatchButtons(m_mouseHeld, m_mouseDown, m_mouseUp, m_lockedFingers, m_mouseQueue, m_mouseDeferred,
                  m_mouseWork);
     LatchAxes(realDeltaSeconds);
+    LatchController();
 
     m_mousePosition = m_mousePositionQueued;
     m_inputString.swap(m_textQueue);
@@ -163,6 +170,46 @@ void InputSystem::LatchTouches() {
             break;
         }
     }
+}
+
+void InputSystem::LatchController() {
+    GameController& c = m_controller;
+    c.m_connectedNow = m_controllerConnectedQueued && !c.m_connected;
+    c.m_disconnectedNow = !m_controllerConnectedQueued && c.m_connected;
+    c.m_connected = m_controllerConnectedQueued;
+    LatchButtons(c.m_held, c.m_down, c.m_up, m_lockedFingers, m_padQueue, m_padDeferred, m_padWork);
+    c.m_axes = m_controllerAxesQueued;
+}
+
+void InputSystem::QueueControllerConnected(bool connected) {
+    if (connected == m_controllerConnectedQueued) return;
+    m_controllerConnectedQueued = connected;
+    if (connected) return;
+    // Taken away: whatever it held is let go, and nothing more arrives from it.
+    m_padQueue.clear();
+    m_padDeferred.clear();
+    for (int b = 0; b < kControllerButtonCount; ++b)
+        if (m_controller.m_held[size_t(b)]) m_padQueue.push_back({b, false});
+    m_controllerAxesQueued.fill(0.0f);
+}
+
+void InputSystem::QueueControllerButton(ControllerButton button, bool down) {
+    if (int(button) < 0 || int(button) >= kControllerButtonCount) {
+        Log::Warning(Str("Input: controller button ", int(button), " ignored"));
+        return;
+    }
+    if (!m_controllerConnectedQueued) return;
+    m_padQueue.push_back({int(button), down});
+}
+
+void InputSystem::QueueControllerAxis(ControllerAxis axis, float value) {
+    if (int(axis) < 0 || int(axis) >= kControllerAxisCount || std::isnan(value)) {
+        Log::Warning(Str("Input: controller axis ", int(axis), " value ", value, " ignored"));
+        return;
+    }
+    if (!m_controllerConnectedQueued) return;
+    const bool trigger = axis == ControllerAxis::TriggerLeft || axis == ControllerAxis::TriggerRight;
+    m_controllerAxesQueued[size_t(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
 void InputSystem::LatchAxes(float dt) {

@@ -5,6 +5,7 @@
 // time; BeginFrame latches them, so every component reads the same touches, keys, axes and sensor
 // values for the whole frame. Nothing here talks to a window system.
 #include "engine/core/EngineSystem.h"
+#include "engine/input/GameController.h"
 #include "engine/input/Gyroscope.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
@@ -67,9 +68,21 @@ public:
     /// Screen size in pixels, set by the app when the window or surface changes; applies at once.
     /// Values below 1 are refused.
     void SetScreenSize(int width, int height);
-    /// Forgets every finger, key and button (focus loss). Fingers down are reported Canceled in the
-    /// next frame.
+    /// Forgets every finger, key and button (focus loss), and centres the controller. Fingers down
+    /// are reported Canceled in the next frame.
     void ReleaseAll();
+    /// The controller plugged in or taken away. Taken away, it lets go of every button and its
+    /// axes go back to rest.
+    void QueueControllerConnected(bool connected);
+    /// A controller button going down or up, with the rules of keys: repeats are ignored, and a
+    /// press that goes down and up between two frames is held for one frame. Ignored while no
+    /// controller is connected (as queued).
+    void QueueControllerButton(ControllerButton button, bool down);
+    /// A controller axis: sticks clamped to -1..1, triggers to 0..1; NaN is refused. The last value
+    /// queued before a latch is the frame's value. Ignored while no controller is connected.
+    void QueueControllerAxis(ControllerAxis axis, float value);
+    /// Whether a controller is connected as queued (not yet latched).
+    bool controllerQueuedConnected() const { return m_controllerConnectedQueued; }
 
     // --- reading: values of the current frame ---------------------------------------------------
     int touchCount() const { return int(m_touches.size()); }
@@ -105,6 +118,9 @@ public:
     Vec2 mousePosition() const { return m_mousePosition; }
     /// Characters typed since the last frame.
     const std::string& inputString() const { return m_inputString; }
+
+    /// The controller in this frame (at rest while none is connected).
+    const GameController& controller() const { return m_controller; }
 
     Gyroscope& gyroscope() { return m_gyro; }
     const Gyroscope& gyroscope() const { return m_gyro; }
@@ -158,6 +174,12 @@ private:
     Vec3 m_rotationRateQueued{0};
     Vec3 m_acceleration{0}, m_accelerationQueued{0};
     bool m_releaseAll = false;
+
+    GameController m_controller;
+    bool m_controllerConnectedQueued = false;
+    std::array<float, kControllerAxisCount> m_controllerAxesQueued{};
+    std::vector<ButtonEvent> m_padQueue, m_padDeferred, m_padWork;
+    void LatchController();
 
     int m_screenWidth = 1280, m_screenHeight = 720;
 };

@@ -515,10 +515,12 @@ void GlRenderer::DrawFrame(int width, int height, const FrameScene& scene, const
                            const UiDrawList* ui, const UiDrawList* overlay, RenderStats& stats) {
     m_stats = &stats;
     stats = RenderStats{};
-    const float scale = math::Clamp(QualitySettings::current().renderScale, 0.1f, 1.0f);
+    const float scale = QualitySettings::sceneRenderScale();
     const int sw = std::max(1, int(std::lround(float(width) * scale)));
     const int sh = std::max(1, int(std::lround(float(height) * scale)));
     if (!EnsureTarget(m_scene, sw, sh, true) || !EnsureTarget(m_output, width, height, true)) return;
+    stats.sceneWidth = sw;
+    stats.sceneHeight = sh;
     DrawShadowMap(scene, FindSun(scene));
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_scene.fbo);

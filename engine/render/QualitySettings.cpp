@@ -3,10 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 int g_level = 2;
 unsigned g_revision = 1;
+float g_playerScale = 1;
 } // namespace
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
@@ -34,6 +37,22 @@ const QualityLevel& QualitySettings::current() {
 }
 unsigned QualitySettings::revision() {
     return g_revision;
+}
+
+void QualitySettings::SetPlayerRenderScale(float scale) {
+    if (std::isnan(scale)) {
+        Log::Warning("render scale: refused a value that is not a number");
+        return;
+    }
+    g_playerScale = math::Clamp(scale, 0.25f, 1.0f);
+}
+
+float QualitySettings::playerRenderScale() {
+    return g_playerScale;
+}
+
+float QualitySettings::sceneRenderScale() {
+    return math::Clamp(current().renderScale * g_playerScale, 0.1f, 1.0f);
 }
 
 } // namespace engine

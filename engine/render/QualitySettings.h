@@ -25,6 +25,14 @@ public:
     static const std::vector<QualityLevel>& levels();
     /// Grows on every change of level, so the renderer can rebuild what depends on it.
     static unsigned revision();
+
+    /// The player's own render scale under the level's (a weak phone's comfort setting): the 3D
+    /// view is drawn at the level's renderScale × this, then scaled up; the interface stays at
+    /// full resolution. Clamped to 0.25..1; NaN is refused. 1 at first.
+    static void SetPlayerRenderScale(float scale);
+    static float playerRenderScale();
+    /// What the 3D view is drawn at: the level's scale × the player's, within 0.1..1.
+    static float sceneRenderScale();
 };
 
 } // namespace engine

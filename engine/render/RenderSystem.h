@@ -20,6 +20,7 @@ struct RenderStats {
     int64_t triangles = 0;
     int instances = 0; ///< mesh instances drawn (after culling)
     int cameras = 0;
+    int sceneWidth = 0, sceneHeight = 0; ///< pixels of the 3D view before it is scaled up to the screen
 };
 
 /// Sky, ambient light and fog of the world.

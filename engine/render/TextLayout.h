@@ -19,8 +19,14 @@ struct GlyphQuad {
 /// Lays out a text command's runs inside its rectangle: words wrap at the rectangle's width when
 /// `wrap` is set, '\n' breaks a line, lines are aligned as `align` says. A word wider than the
 /// rectangle stays whole on its own line. Without fonts (nullptr or not loaded) every visible
-/// character becomes a box of about the glyph's size. Appends to `out`.
+/// character becomes a box of about the glyph's size. Text that asks to fit (`minFontSize`) is laid
+/// out at FittedFontSize(). Appends to `out`.
 void LayoutText(const UiDrawCommand& text, const FontAtlas* regular, const FontAtlas* bold,
                 std::vector<GlyphQuad>& out);
+
+/// The size a text command is drawn at: its fontSize, unless it has a minFontSize below that and
+/// would overflow its rectangle (a line wider, or the lines taller): then the largest size down to
+/// minFontSize at which it fits (minFontSize when even that overflows).
+float FittedFontSize(const UiDrawCommand& text, const FontAtlas* regular, const FontAtlas* bold);
 
 } // namespace engine

@@ -158,7 +158,8 @@ void InputField::Draw(UiDrawContext& ctx, const UiRect& rect) {
     if (m_focused) c.runs[0].text += '|'; // the caret
     c.runs[0].color = c.color;
     c.runs[0].bold = false;
-    c.fontSize = m_fontSize * ctx.scale;
+    c.fontSize = m_fontSize * ctx.scale * ctx.textScale;
+    if (ctx.textScale > 1) c.minFontSize = m_fontSize * ctx.scale;
     c.align = TextAnchor::MiddleLeft;
     c.wrap = false;
     c.rotation = ctx.rotation;

@@ -60,7 +60,8 @@ void Text::Draw(UiDrawContext& ctx, const UiRect& rect) {
     c.rect = rect;
     c.color = m_color;
     c.runs = r;
-    c.fontSize = m_fontSize * ctx.scale;
+    c.fontSize = m_fontSize * ctx.scale * ctx.textScale;
+    if (ctx.textScale > 1) c.minFontSize = m_fontSize * ctx.scale;
     c.align = m_alignment;
     c.wrap = m_wrap;
     c.rotation = ctx.rotation;

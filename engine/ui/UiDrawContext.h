@@ -23,6 +23,7 @@ public:
         c.rotation = 0;
         c.runs.clear();
         c.fontSize = 24;
+        c.minFontSize = 0;
         c.align = TextAnchor::MiddleCenter;
         c.wrap = true;
         c.clip = {};
@@ -31,6 +32,9 @@ public:
 
     /// Pixels per canvas unit of the element being drawn (font sizes scale with it).
     float scale = 1;
+    /// The player's text size: labels draw their font size times this, shrinking back toward their
+    /// own size where the larger text would not fit their box.
+    float textScale = 1;
     /// Degrees, counter-clockwise, of the element being drawn.
     float rotation = 0;
 

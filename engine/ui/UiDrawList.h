@@ -42,6 +42,10 @@ struct UiDrawCommand {
     float rotation = 0;  ///< degrees, counter-clockwise about the rectangle's centre
     std::vector<TextRun> runs;
     float fontSize = 24; ///< pixels
+    /// Text: when above 0 and below fontSize, text that would overflow its rectangle at fontSize is
+    /// drawn smaller, down to this size, until it fits (a label enlarged by the player's text size
+    /// never spills out of the box its own size fitted in). 0: always fontSize.
+    float minFontSize = 0;
     TextAnchor align = TextAnchor::MiddleCenter;
     bool wrap = true;
     UiRect clip; ///< w == 0: no clipping

@@ -7,6 +7,7 @@
 #include "engine/ui/TextMarkup.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -49,7 +50,44 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::LateFrame() {
     UiDrawContext ctx(m_drawList);
+    ctx.textScale = m_textScale;
     Layout(&ctx);
+    DrawFocusHighlight(ctx);
+}
+
+void UiSystem::DrawFocusHighlight(UiDrawContext& ctx) {
+    UiElement* focus = m_navFocus.Get();
+    if (!focus || !focus->isActiveAndEnabled()) return;
+    // Only a control laid out in this frame is on screen.
+    const bool shown = std::any_of(m_picks.begin(), m_picks.end(), [focus](const Pick& p) { return p.element == focus; });
+    if (!shown) return;
+    const UiRect& r = focus->screenRect();
+    const int h = m_input ? m_input->screenHeight() : 720;
+    // A frame a little outside the control, its width following the screen's size.
+    const float t = std::max(2.0f, std::round(float(h) / 720.0f * 4.0f));
+    const float pad = t * 1.5f;
+    const UiRect o{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+    const UiRect sides[4] = {{o.x, o.y, o.w, t}, {o.x, o.y + o.h - t, o.w, t}, {o.x, o.y, t, o.h},
+                             {o.x + o.w - t, o.y, t, o.h}};
+    for (const UiRect& side : sides) {
+        UiDrawCommand& c = ctx.Add(UiDrawCommand::Kind::Rect);
+        c.rect = side;
+        c.color = m_highlight;
+    }
+}
+
+bool UiSystem::IsOverlayBlocked(Vec2 p) const {
+    return std::any_of(m_blocks.begin(), m_blocks.end(), [p](const UiRect& r) { return r.Contains(p.x, p.y); });
+}
+
+void UiSystem::Pickables(std::vector<UiElement*>& out) const {
+    out.clear();
+    for (const Pick& p : m_picks)
+        out.push_back(p.element);
+}
+
+void UiSystem::SetTextScale(float scale) {
+    m_textScale = std::isnan(scale) ? 1.0f : std::clamp(scale, 0.5f, 3.0f);
 }
 
 void UiSystem::UpdateLayout() {

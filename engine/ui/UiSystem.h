@@ -46,6 +46,13 @@ public:
     /// (the frame the player saw): they reach no widget and count as over the UI. An overlay that
     /// draws a screen of its own (an advert, a services screen) calls it each frame it draws one.
     void OverlayBlock(const UiRect& rect);
+    /// A point lies under what an overlay drew last frame (see OverlayBlock).
+    bool IsOverlayBlocked(Vec2 position) const;
+
+    /// The player's text size: every label and text field draws its font size times `scale`
+    /// (clamped to 0.5..3), shrinking back toward its own size where it would overflow its box.
+    void SetTextScale(float scale);
+    float textScale() const { return m_textScale; }
 
     /// Recomputes every rectangle now (scripts and tests that read rects outside the frame).
     void UpdateLayout();
@@ -55,6 +62,16 @@ public:
     UiElement* PointerTarget(int fingerId) const;
     /// The topmost element that takes pointers at a screen position, as of the last layout.
     UiElement* HitTest(Vec2 position) const;
+
+    /// Every element that takes pointers, as of the last layout, back to front.
+    void Pickables(std::vector<UiElement*>& out) const;
+
+    /// The control a controller's focus rests on (see UiFocus), drawn with a highlight frame over
+    /// it while it is active; null for none. It is a different thing from the keyboard focus.
+    UiElement* navigationFocus() const { return m_navFocus.Get(); }
+    void SetNavigationFocus(UiElement* element) { m_navFocus = element; }
+    /// Colour of the highlight frame.
+    void SetFocusHighlight(const Color& color) { m_highlight = color; }
 
     InputField* focusedField() const { return m_focused.Get(); }
     /// Moves the keyboard focus to `field`, ending the edit of the field that had it.
@@ -102,8 +119,12 @@ private:
     std::vector<Pick> m_picks;
     std::vector<Finger> m_fingers;
     Handle<InputField> m_focused;
+    Handle<UiElement> m_navFocus;
+    Color m_highlight{1.0f, 0.78f, 0.18f, 1.0f};
+    void DrawFocusHighlight(UiDrawContext& ctx);
     UiDrawList m_drawList;
     UiDrawList m_overlay;
+    float m_textScale = 1;
     std::vector<UiRect> m_blocks;     ///< the overlay's blocks drawn last frame: routing honours these
     std::vector<UiRect> m_nextBlocks; ///< the blocks issued this frame
 };

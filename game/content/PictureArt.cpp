@@ -337,6 +337,17 @@ Picture TargetMarker() {
     return p;
 }
 
+} // namespace
+
+Picture PlainTargetMarker() {
+    Picture p(64, 64);
+    p.Draw(Polygon({{5, 55}, {59, 55}, {32, 7}}), Rgb(18, 18, 22));
+    p.Draw(Polygon({{15, 48.5f}, {49, 48.5f}, {32, 18.5f}}), Rgb(255, 255, 255));
+    return p;
+}
+
+namespace {
+
 /// The small crosshair of the rifles (64 x 64): four black ticks round a red dot. The rifle places
 /// its zeroing read-out by the picture's size.
 Picture Crosshair() {
@@ -383,7 +394,8 @@ const std::vector<std::string>& ProceduralPictureNames() {
             n.push_back("badge_" + std::to_string(i));
         for (const char* b : {"button_round", "button_round_pressed", "button_round_disabled", "button_rect",
                               "button_rect_pressed", "button_rect_disabled", "switch_on", "switch_off",
-                              "target_marker", "crosshair", "readout_hold", "readout_wind_arrow"})
+                              "target_marker", "target_marker_plain", "crosshair", "readout_hold",
+                              "readout_wind_arrow"})
             n.push_back(b);
         return n;
     }();
@@ -406,6 +418,7 @@ void RegisterPictures() {
     RegisterDrawnPicture("switch_on", [] { return Switch(true); });
     RegisterDrawnPicture("switch_off", [] { return Switch(false); });
     RegisterDrawnPicture("target_marker", [] { return TargetMarker(); });
+    RegisterDrawnPicture("target_marker_plain", [] { return PlainTargetMarker(); });
     RegisterDrawnPicture("crosshair", [] { return Crosshair(); });
     RegisterDrawnPicture("readout_hold", [] { return HoldMark(); });
     RegisterDrawnPicture("readout_wind_arrow", [] { return WindArrow(); });

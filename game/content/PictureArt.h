@@ -1,5 +1,7 @@
 #pragma once
 // The interface pictures: scope overlays, HUD icons, badges, button states and the target marker.
+#include "engine/art/Picture.h"
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,12 @@ const std::vector<std::string>& ProceduralPictureNames();
 ///   "button_rect", "button_rect_pressed", "button_rect_disabled"      256 x 96
 ///   "switch_on", "switch_off"                128 x 64
 ///   "target_marker"                          64 x 64
+///   "target_marker_plain"                    64 x 64, PlainTargetMarker()
 ///   "crosshair"                              64 x 64, the rifles' small crosshair
 void RegisterPictures();
+
+/// The target marker of the colour-blind palettes: a dark rim round a white fill, so that the
+/// palette's tint is the fill's colour and the rim stays dark over bright sky and walls.
+engine::art::Picture PlainTargetMarker();
 
 } // namespace game

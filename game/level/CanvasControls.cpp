@@ -100,6 +100,13 @@ void CanvasControls::RefreshCurrentGun() {
         m_PLayerCurrentGun = holder->Guns[size_t(holder->GunIndex)];
 }
 
+int CanvasControls::TopPanel() const {
+    for (int panel : {kStatementPanel, kCompletePanel, kFailedPanel, kPausePanel})
+        if (panel < int(m_Panels.size()) && m_Panels[size_t(panel)] && m_Panels[size_t(panel)]->activeInHierarchy())
+            return panel;
+    return kHudPanel;
+}
+
 engine::Slider* CanvasControls::ActiveZoomSlider() const {
     return PlayerPrefs::GetInt(SavedKeys::Controls) == 1 ? m_ZoomSlider.Get() : m_ZoomSlider2.Get();
 }

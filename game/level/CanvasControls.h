@@ -98,6 +98,10 @@ public:
 
     /// The zoom slider of the layout the saved "Controls" selects.
     engine::Slider* ActiveZoomSlider() const;
+    /// The panel over the HUD that takes the player's input now: the statement, complete, failed
+    /// or pause panel, whichever is shown (the statement is shown without becoming m_currentPanel,
+    /// and comes first); kHudPanel while none of them is.
+    int TopPanel() const;
 
 protected:
     void Start() override;

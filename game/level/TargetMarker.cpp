@@ -5,6 +5,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/level/MarkerPalettes.h"
+#include "game/state/GameOptions.h"
 
 namespace game {
 
@@ -23,6 +25,21 @@ ENGINE_DEFINE_COMPONENT(TargetMarker, engine::Component) {
 
 void TargetMarker::Start() {
     img = gameObject().GetComponent<engine::Image>();
+    ApplyPalette();
+}
+
+void TargetMarker::ApplyPalette() {
+    m_paletteRevision = GameOptions::Revision();
+    engine::Image* image = img.Get();
+    if (!image) return;
+    if (!m_haveTemplateLook) {
+        m_haveTemplateLook = true;
+        m_templatePicture = image->picture();
+        m_templateColor = image->color();
+    }
+    const MarkerLook& look = MarkerLookFor(GameOptions::As<MarkerPalette>(Option::MarkerPalette));
+    image->SetPicture(look.picture ? std::string(look.picture) : m_templatePicture);
+    image->SetColor(look.picture ? look.tint : m_templateColor);
 }
 
 engine::Vec2 TargetMarker::Place(engine::Vec2 projected, const engine::Vec3& targetPos,
@@ -55,6 +72,7 @@ void TargetMarker::Update() {
         return;
     }
     if (!img) return;
+    if (m_paletteRevision != GameOptions::Revision()) ApplyPalette();
     engine::Transform& self = player ? player->transform() : transform();
     const engine::Vec3 target = Target->transform().position();
     const engine::Vec3 projected = camera->WorldToScreenPoint(target);

@@ -67,6 +67,15 @@ float FPSController::ClampAngle(float angle, float min, float max) {
     return math::Clamp(angle, min, max);
 }
 
+float FPSController::ZoomLookScale(float fov, float restFov) {
+    auto valid = [](float f) { return f > 0.0f && f < 180.0f; };
+    if (!valid(fov) || !valid(restFov)) return 1.0f;
+    // A point near the centre moves on screen by (h / 2) × tan(angle) / tan(fov / 2): for the same
+    // distance at every zoom the angle a drag turns has to shrink with tan(fov / 2).
+    const float half = 0.5f * math::kDeg2Rad;
+    return std::tan(fov * half) / std::tan(restFov * half);
+}
+
 void FPSController::Start() {
     if (!FPSCamera) FPSCamera = gameObject().GetComponentInChildren<engine::Camera>();
     if (FPSCamera) {

@@ -63,6 +63,10 @@ public:
 
     /// ±360 wrapped once, then clamped to [min, max].
     static float ClampAngle(float angle, float min, float max);
+    /// The look speed factor that keeps a drag's distance on screen the same at every zoom:
+    /// tan(fov / 2) / tan(restFov / 2), 1 at the unzoomed field of view. Fields of view (vertical,
+    /// degrees) outside (0, 180) give 1.
+    static float ZoomLookScale(float fov, float restFov);
 
 protected:
     void Start() override;

@@ -1,15 +1,20 @@
 #include "game/weapon/FPSInputController.h"
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Slider.h"
 #include "game/level/CanvasControls.h"
+#include "game/state/GameOptions.h"
 #include "game/state/SavedKeys.h"
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/FPSController.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/MouseLock.h"
 #include "game/weapon/ZoomGesture.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -62,11 +67,103 @@ Vec2 FPSInputController::TouchLook(bool lookAreaHeld) {
     return look;
 }
 
+float FPSInputController::StickCurve(float deflection) {
+    const float m = std::min(std::abs(deflection), 1.0f);
+    if (!(m > kStickDeadZone)) return 0.0f;
+    const float t = (m - kStickDeadZone) / (1.0f - kStickDeadZone);
+    return 0.25f * t + 0.75f * t * t * t;
+}
+
+Vec2 FPSInputController::StickLook(Vec2 stick, float fullSeconds, float dt) {
+    const float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+    if (!(length > kStickDeadZone) || !(dt > 0)) return Vec2(0, 0);
+    const float boost =
+        1.0f + (kStickBoost - 1.0f) * std::clamp(fullSeconds / kStickBoostSeconds, 0.0f, 1.0f);
+    const float rate = StickCurve(length) * kStickLookPerSecond * boost * dt;
+    return stick / length * rate;
+}
+
+int FPSInputController::NextOwnedRifle(int current, int step, int count) {
+    if (count < 1 || step == 0) return current;
+    const int dir = step > 0 ? 1 : -1;
+    for (int i = 1; i < count; ++i) {
+        const int n = ((current + dir * i) % count + count) % count;
+        if (SavedKeys::IsRifle(n) && PlayerPrefs::GetInt(SavedKeys::RifleOwnedKey(n)) == 1) return n;
+    }
+    return current;
+}
+
+bool FPSInputController::PlayingWithController() {
+    if (!Input::controller().connected()) return false;
+    // Over a panel (pause, statement, results) the controller drives the panel, not the rifle.
+    CanvasControls* hud = CanvasControls::m_instance.Get();
+    return !hud || hud->TopPanel() == CanvasControls::kHudPanel;
+}
+
+void FPSInputController::ControllerPlay(FPSController* view, GunHanddle* holder) {
+    using engine::ControllerAxis;
+    using engine::ControllerButton;
+    const engine::GameController& pad = Input::controller();
+    CanvasControls* hud = CanvasControls::m_instance.Get();
+    if (!PlayingWithController()) {
+        m_stickFullSeconds = 0;
+        return;
+    }
+    const float dt = engine::Time::unscaledDeltaTime();
+
+    if (view) {
+        Vec2 stick(pad.GetAxis(ControllerAxis::RightX), pad.GetAxis(ControllerAxis::RightY));
+        if (GameOptions::On(Option::InvertLook)) stick.y = -stick.y;
+        const float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
+        m_stickFullSeconds = length >= 0.95f ? m_stickFullSeconds + dt : 0.0f;
+        m_lastStickLook = StickLook(stick, m_stickFullSeconds, dt);
+        view->mouseDirection += m_lastStickLook;
+    }
+
+    if (!holder) return;
+    if (pad.GetAxis(ControllerAxis::TriggerRight) > 0.5f) holder->Shoot(); // held: as the F key
+    if (pad.GetButtonDown(ControllerButton::X)) holder->Reload();
+    if (pad.GetButtonDown(ControllerButton::DPadDown)) holder->OffsetAdjust(Vec2(0, -1));
+    if (pad.GetButtonDown(ControllerButton::DPadUp)) holder->OffsetAdjust(Vec2(0, 1));
+    if (pad.GetButtonDown(ControllerButton::DPadLeft)) holder->OffsetAdjust(Vec2(-1, 0));
+    if (pad.GetButtonDown(ControllerButton::DPadRight)) holder->OffsetAdjust(Vec2(1, 0));
+    const int step = int(pad.GetButtonDown(ControllerButton::RightShoulder)) -
+                     int(pad.GetButtonDown(ControllerButton::LeftShoulder));
+    if (step != 0) {
+        const int next = NextOwnedRifle(holder->GunIndex, step, int(holder->Guns.size()));
+        if (next != holder->GunIndex) holder->SwitchGun(next);
+    }
+
+    // The zoom trigger works the HUD's zoom slider, from unzoomed (30, released) to the scope's
+    // closest zoom (the slider's minimum, fully pulled). It only moves the slider when it moves,
+    // so the slider stays usable with the mouse while the trigger rests.
+    const float zoom = pad.GetAxis(ControllerAxis::TriggerLeft);
+    if (hud && std::abs(zoom - m_lastZoomTrigger) > 0.01f) {
+        m_lastZoomTrigger = zoom;
+        if (engine::Slider* slider = hud->ActiveZoomSlider()) {
+            const float widest = 30.0f;
+            const float value = zoom <= 0.0f ? widest : widest - zoom * (widest - slider->m_minValue);
+            slider->SetValue(value);
+            hud->OnValueChangeinSlider();
+        }
+    }
+}
+
 void FPSInputController::Update() {
     FPSController* view = FPSmotor.Get();
     CharacterMotor* body = view ? view->motor.Get() : nullptr;
 
-    if (view) view->Move(engine::Vec3(Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical")));
+    engine::Vec3 move(Input::GetAxis("Horizontal"), 0, Input::GetAxis("Vertical"));
+    if (PlayingWithController()) {
+        // The left stick walks, beside the keys; past its dead zone, up to full speed.
+        const engine::GameController& pad = Input::controller();
+        const float x = pad.GetAxis(engine::ControllerAxis::LeftX), y = pad.GetAxis(engine::ControllerAxis::LeftY);
+        if (x * x + y * y > kStickDeadZone * kStickDeadZone) {
+            move.x = std::clamp(move.x + x, -1.0f, 1.0f);
+            move.z = std::clamp(move.z + y, -1.0f, 1.0f);
+        }
+    }
+    if (view) view->Move(move);
     if (body) body->inputJump = Input::GetButton("Jump");
 
     if (view) {
@@ -75,6 +172,9 @@ void FPSInputController::Update() {
         int gyro = PlayerPrefs::GetInt(SavedKeys::gyro);
         if (accelerometer == 0 && gyro == 0) {
             view->mouseDirection = TouchLook(CanvasControls::m_RotateNow);
+            // Inverted look turns a drag upwards into a look downwards. The tilt and gyroscope
+            // schemes follow the device itself and are left as they are.
+            if (GameOptions::On(Option::InvertLook)) view->mouseDirection.y = -view->mouseDirection.y;
         } else if (gyro == 0 && accelerometer == 1) {
             // Tilt is a turn rate: holding the device tilted keeps the view turning.
             engine::Vec3 a = Input::acceleration();
@@ -82,13 +182,18 @@ void FPSInputController::Update() {
         } else if (Input::gyroscopeSupported()) {
             engine::Quat q = Input::gyro().attitude();
             view->mouseDirection = Vec2(10.0f * q.y, -10.0f * q.x);
-        } // without a gyroscope the look input keeps its last value
+        } else {
+            // Without a gyroscope the look input keeps its last value, less what the stick added.
+            view->mouseDirection -= m_lastStickLook;
+        }
+        m_lastStickLook = Vec2(0, 0);
     }
 
     if (Input::GetKey(KeyCode::LeftShift) && body) body->boostMults = 1.7f;
     if (view) view->breathHolderValtarget = BreathEffect ? BreathEffectValue : 0.0f;
 
     GunHanddle* holder = gunHanddle.Get();
+    ControllerPlay(view, holder);
     if (!holder) return;
     if (Input::GetKey(KeyCode::F)) holder->Shoot(); // the rifle's fire rate and state limit it
     if (Input::GetKeyDown(KeyCode::R)) holder->Reload();

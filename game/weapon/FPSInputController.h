@@ -33,10 +33,41 @@ public:
     /// touch decides; a moved one gives (Δx × 1.25, Δy × 1.2) × 0.5, any other phase (0, 0).
     static engine::Vec2 TouchLook(bool lookAreaHeld);
 
+    /// A stick's deflection (-1..1 each way) below which it reads as centred.
+    static constexpr float kStickDeadZone = 0.15f;
+    /// Look input per second at full deflection, in the drag's units (a drag of 1 pixel is 0.625
+    /// sideways): 300 turns the view 90 degrees a second at the first-run sensitivity, unzoomed.
+    static constexpr float kStickLookPerSecond = 300.0f;
+    /// Held at full deflection, the turn speeds up to this many times its rate ...
+    static constexpr float kStickBoost = 2.0f;
+    /// ... over this many seconds.
+    static constexpr float kStickBoostSeconds = 0.6f;
+    /// The stick's response, 0..1 for a deflection of 0..1: 0 inside the dead zone, then
+    /// 0.25 t + 0.75 t³ of the travel t beyond it, so small deflections aim finely and a full one
+    /// turns fast.
+    static float StickCurve(float deflection);
+    /// The look input of one frame of `dt` real seconds from the aiming stick, after it has been
+    /// held at full deflection for `fullSeconds`: the curve of the deflection's length along its
+    /// direction (a round dead zone, so diagonals are not cut), times the full-deflection boost.
+    static engine::Vec2 StickLook(engine::Vec2 stick, float fullSeconds, float dt);
+    /// The rifle `step` places on from `current` (wrapping) among the `count` rifles the player
+    /// owns (saved "BuyedSniper" + n = 1); `current` when no other is owned.
+    static int NextOwnedRifle(int current, int step, int count);
+
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    float m_stickFullSeconds = 0; ///< how long the aiming stick has been at full deflection
+    float m_lastZoomTrigger = 0;  ///< the zoom trigger's value the zoom was last set from
+    engine::Vec2 m_lastStickLook{0, 0}; ///< what the stick added to the look input last frame
+
+    /// A controller is connected and the HUD is up (no panel over it).
+    static bool PlayingWithController();
+    /// The controller's part of the frame: aim, fire, zoom, reload, zeroing and the rifles.
+    void ControllerPlay(FPSController* view, GunHanddle* holder);
 };
 
 } // namespace game

@@ -12,7 +12,9 @@
 #include "engine/render/TextureLibrary.h"
 #include "engine/ui/Overlay.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
 #include "game/level/CanvasControls.h"
+#include "game/state/GameOptions.h"
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/FPSController.h"
 
@@ -344,6 +346,10 @@ void Gun::Update() {
 
     if (FPSmotor) {
         float mult = Zooming ? MouseSensitiveZoom : MouseSensitive;
+        // Zoom-scaled aim: the look speed follows the live field of view, so that a drag moves
+        // the scene under the reticle by the same distance on screen at every zoom.
+        if (NormalCamera && GameOptions::On(Option::ZoomScaledSensitivity))
+            mult = MouseSensitive * FPSController::ZoomLookScale(NormalCamera->fieldOfView, fovTemp);
         FPSmotor->sensitivityXMult = mult;
         FPSmotor->sensitivityYMult = mult;
         FPSmotor->Noise = Zooming;
@@ -406,10 +412,14 @@ void Gun::LateUpdate() {
     float screenW = float(engine::Screen::width());
     float screenH = float(engine::Screen::height());
     // Laid out from the top of the screen: just right of and above the crosshair's centre. The
-    // overlay counts from the bottom, so the rectangle is mirrored.
+    // overlay counts from the bottom, so the rectangle is mirrored. The player's text size makes
+    // the label and its line taller, from the same top edge.
+    const auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
+    const float textScale = ui ? ui->textScale() : 1.0f;
     float top = screenH * 0.5f - h * 0.2f;
-    engine::UiRect rect{screenW * 0.5f - w * 0.2f + 30.0f, screenH - top - 30.0f, 200.0f, 30.0f};
-    engine::Overlay::Label(rect, OffsetText(Offset), 24.0f, engine::Color{0, 0, 0, 1});
+    engine::UiRect rect{screenW * 0.5f - w * 0.2f + 30.0f, screenH - top - 30.0f * textScale, 200.0f * textScale,
+                        30.0f * textScale};
+    engine::Overlay::Label(rect, OffsetText(Offset), 24.0f * textScale, engine::Color{0, 0, 0, 1});
 }
 
 } // namespace game

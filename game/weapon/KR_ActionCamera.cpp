@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/GameController.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -101,7 +102,8 @@ void KR_ActionCamera::Start() {
 }
 
 void KR_ActionCamera::Update() {
-    if ((m_replaying || InBulletTime()) && TappedThisFrame()) SkipBulletTime();
+    const bool replayStartedEarlier = m_replaying && Time::frameCount() > m_replayFrame;
+    if ((replayStartedEarlier || (!m_replaying && InBulletTime())) && TappedThisFrame()) SkipBulletTime();
     const double now = Time::unscaledTime();
     if (timeSetByKRK || !HaveAnotherTimeSytem) {
         if (m_replaying) {
@@ -338,7 +340,8 @@ bool KR_ActionCamera::InBulletTime() const {
 bool KR_ActionCamera::TappedThisFrame() {
     for (const engine::Touch& touch : engine::Input::touches())
         if (touch.phase == engine::TouchPhase::Began && !touch.overUi) return true;
-    return false;
+    const engine::GameController& pad = engine::Input::controller();
+    return pad.GetButtonDown(engine::ControllerButton::A) || pad.GetButtonDown(engine::ControllerButton::B);
 }
 
 void KR_ActionCamera::SkipBulletTime() {
@@ -362,6 +365,7 @@ void KR_ActionCamera::SkipBulletTime() {
 
 void KR_ActionCamera::BeginReplay() {
     m_replaying = true;
+    m_replayFrame = Time::frameCount();
     m_replayScale = 1.0f;
     timeSetByKRK = false;
     timeScaleTarget = 1.0f;

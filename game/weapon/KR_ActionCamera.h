@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include <cstdint>
 #include "engine/math/Math.h"
 
 #include <vector>
@@ -22,8 +23,8 @@ class KR_ActionPreset;
 /// scale held at 0 by the pause panel or a result panel is left alone until they release it.
 /// Durations are real seconds; the object must carry a Camera (and usually an AudioListener).
 ///
-/// The player may cut bullet time short: a tap anywhere that no control takes (or SkipBulletTime,
-/// for other inputs) hands the view back and restores normal speed at once. The rules keep their
+/// The player may cut bullet time short: a tap anywhere that no control takes, the controller's A or
+/// B (or SkipBulletTime, for other inputs) hands the view back and restores normal speed at once. The rules keep their
 /// timing because every rule waits on game time (the delayed outcome step, the countdown, the
 /// rifle's bolt, people's waits): skipping changes how fast game time passes, never how much of it
 /// passes between the shot and what follows. So the complete panel still opens 3 game seconds after
@@ -108,7 +109,8 @@ public:
     /// and the shot in flight stops calling its preset. During a replay it ends the replay instead.
     /// Does nothing outside bullet time or while the pause holds the game.
     void SkipBulletTime();
-    /// A finger went down this frame on no control (the desktop mouse is a finger too).
+    /// A finger went down this frame on no control (the desktop mouse is a finger too), or the
+    /// controller's A or B was pressed.
     static bool TappedThisFrame();
 
     /// The camera films a replay: its own camera on, every other one off and saved, slow motion
@@ -135,6 +137,9 @@ protected:
 private:
     bool m_timeTaken = false; ///< Start has read the normal physics step length
     bool m_replaying = false; ///< between BeginReplay and EndReplay
+    /// The frame the replay began: the press that started it (A on the panel's button) must not
+    /// also end it.
+    int64_t m_replayFrame = -1;
     float m_replayScale = 1.0f;
     void ShowHud(bool show);
     void SetScaleNow(float scale);

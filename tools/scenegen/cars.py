@@ -55,7 +55,8 @@ def _agent(root, speed):
 
 def _explosion(root, style):
     """Shown when the car is destroyed: fire and smoke, a flash of light, the blast, and the body
-    burnt black over the paint."""
+    burnt black over the paint. The fire and the flash are toned down for players who reduce
+    flashes."""
     e = root.child("Explosion", active=False)
     e.child("Burnt", scale=(1.02, 1.02, 1.02)).comp("MeshFilter", mesh=f"car_body_{style}")
     e.find("Burnt").comp("MeshRenderer", color=rgb(22, 20, 18))
@@ -63,10 +64,12 @@ def _explosion(root, style):
     fire.comp("ParticleEffect", burst=40, looping=True, duration=1.0, emissionRate=30, startLifetime=0.8,
               startSpeed=3.0, spreadAngle=60, startSize=0.8, endSize=1.6, startColor=[1, 0.6, 0.1, 1],
               endColor=[0.6, 0.1, 0.0, 0], gravity=-2.0, maxParticles=120)
+    fire.comp("FlashSoftener")
     smoke = e.child("Smoke", pos=(0, 1.5, 0), rot=(-90, 0, 0))
     smoke.comp("ParticleEffect", preset="ExplosionSmoke", looping=True)
-    e.child("Flash", pos=(0, 2.0, 0)).comp("Light", lightType="Point", intensity=4.0, range=18.0,
-                                         color=[1, 0.6, 0.25, 1])
+    flash = e.child("Flash", pos=(0, 2.0, 0))
+    flash.comp("Light", lightType="Point", intensity=4.0, range=18.0, color=[1, 0.6, 0.25, 1])
+    flash.comp("FlashSoftener", LightScale=0.25)
     e.comp("AudioSource", clip="Explosion", playOnAwake=True, spatialBlend=1.0, minDistance=10.0,
            maxDistance=400.0)
     return e

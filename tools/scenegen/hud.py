@@ -15,6 +15,18 @@ REPLAY_BUTTON_PATH = f"{CANVAS}/Panels/Complete/Frame/Replay"
 
 SCOPE_PICTURES = [f"scope_overlay_{i}" for i in range(8)]
 
+# The captions of the sounds that tell the player something, by clip name (the player's own rifle,
+# footsteps and the town's hum go without).
+CAPTIONS = [
+    ("Panic", "[Screaming]"),
+    ("CarEngine", "[Car engine]"),
+    ("Explosion", "[Explosion]"),
+    ("HeadHit", "[Bullet hit]"),
+    ("BodyHit0", "[Bullet hit]"),
+    ("BodyHit1", "[Bullet hit]"),
+    ("BodyHit2", "[Bullet hit]"),
+]
+
 
 def cc(method, argument=None):
     return listener(CANVAS, CC, method, argument)
@@ -186,12 +198,27 @@ def _readout(scope, player_path):
     return r
 
 
+def _subtitles(root, readout_panel):
+    """The captions line at the bottom of the screen, over the view and clear of the controls."""
+    # The box grows up from its bottom edge by a line per caption; the holder is room for two at
+    # the largest text. While the scope's readout shows, the box moves up above its panel (and
+    # still ends left of the right hand's zoom caption, and right of the left hand's).
+    holder = node(root, "Subtitles", amin=(0.5, 0), pos=(0, 76), size=(500, 120))
+    box = image(holder, "Box", "", [0, 0, 0, 0.6], active=False, amin=(0, 0), amax=(1, 0), pivot=(0.5, 0),
+                size=(0, 64))
+    label = text(box, "Text", "", font=28, color=WHITE, amin=(0, 0), amax=(1, 1), size=(-24, -12))
+    holder.comp("Subtitles", Box=box.path, Label=label.path, Clips=[c for c, _ in CAPTIONS],
+                Captions=[t for _, t in CAPTIONS], MinGain=0.03, LineHeight=32, Padding=16,
+                Avoid=readout_panel, AvoidRaise=124)
+    return holder
+
+
 def build_hud(player_path):
     """The Canvas root with CanvasControls wired; returns (canvas, marker holder path)."""
     root = canvas(CANVAS)
     scope = image(root, "ScopeOverlay", SCOPE_PICTURES[0], WHITE, active=False, amin=(0, 0), amax=(1, 1),
                   size=(0, 0))
-    _readout(scope, player_path)
+    readout = _readout(scope, player_path)
     # The target markers follow their people over the view, under the panels: a paused game or a
     # result panel covers them like the rest of the world.
     markers = stretch(root, "Markers")
@@ -202,6 +229,7 @@ def build_hud(player_path):
     complete, values, nxt = _complete(panels)
     statement, statement_text = _statement(panels)
     countdown, minutes, seconds = _countdown(panels)
+    _subtitles(root, readout.find("Panel").path)
     fade = image(root, "Fade", "", [0, 0, 0, 1], active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))
 
     rows = pause.find("Frame").find("Settings")
@@ -228,6 +256,7 @@ def build_hud(player_path):
               m_GyroControl=rows.find("GyroRow").find("Gyro").path,
               m_GestureControl=rows.find("GestureRow").find("Gesture").path,
               m_nextCompletepanel=nxt.path)
+    root.comp("AppliedOptions")
     return root, markers.path
 
 

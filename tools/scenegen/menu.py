@@ -419,6 +419,7 @@ def build_menu():
               castShadows=False)
 
     root = canvas(CANVAS)
+    root.comp("AppliedOptions")
     menu = Menu(root)
     img2 = image(root, "Backdrop", "menu_backdrop_dim", WHITE, amin=(0, 0), amax=(1, 1), size=(0, 0))
     img1 = image(root, "HomeBackdrop", "menu_backdrop", WHITE, active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))

@@ -271,8 +271,9 @@ def person(parent, name, pos, look, kind="Normal", route=(), state="walk", stop=
 
 
 def _armed(p, cover, vantage_eye):
-    """Makes a target the armed actor (the special actors module's set-up): a pistol, its flash, the
-    armed people's controller, and SpecailAI firing from the four cover points."""
+    """Makes a target the armed actor (the special actors module's set-up): a pistol, its flash (dimmed
+    for players who reduce flashes), the armed people's controller, and SpecailAI firing from the four
+    cover points."""
     for c in p.components:
         if c["type"] == "Animator":
             c["controller"] = special.ARMED_CONTROLLER
@@ -282,6 +283,7 @@ def _armed(p, cover, vantage_eye):
     gun.comp("MeshRenderer", color=[0.08, 0.08, 0.09, 1])
     flash = fore.child("GunFlash", active=False, pos=(0, -0.52, 0.03))
     flash.comp("Light", lightType="Point", color=[1.0, 0.8, 0.45], intensity=3.0, range=5.0)
+    flash.comp("FlashSoftener", LightScale=0.25)
     p.comp("SpecailAI", Anim=p.path, GunFlash=flash.path, PostionstoMove=cover,
            timetoStop=special.ARMED_FIRING_SECONDS, Agent=p.path)
 

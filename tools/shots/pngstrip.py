@@ -52,9 +52,20 @@ def write(path, w, h, rows):
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def write_strip(out, cols, files, gap=4):
-    """Writes the pictures `files` into `out`, `cols` to a row, on a dark ground."""
+def crop(img, x, y, w, h):
+    """The part of a read picture `w` x `h` from its column `x` and row `y` (top-left origin)."""
+    iw, ih, rows = img
+    x, y = max(0, min(x, iw - 1)), max(0, min(y, ih - 1))
+    w, h = min(w, iw - x), min(h, ih - y)
+    return w, h, [r[x * 3:(x + w) * 3] for r in rows[y:y + h]]
+
+
+def write_strip(out, cols, files, gap=4, part=None):
+    """Writes the pictures `files` into `out`, `cols` to a row, on a dark ground; with `part`
+    (x, y, w, h), only that part of each."""
     imgs = [read(f) for f in files]
+    if part:
+        imgs = [crop(i, *part) for i in imgs]
     w, h = imgs[0][0], imgs[0][1]
     nrows = (len(imgs) + cols - 1) // cols
     W = cols * w + (cols - 1) * gap
@@ -69,4 +80,10 @@ def write_strip(out, cols, files, gap=4):
 
 
 if __name__ == "__main__":
-    write_strip(sys.argv[1], int(sys.argv[2]), sys.argv[3:])
+    # pngstrip.py OUT.png COLUMNS [--crop X,Y,W,H] FILE...
+    args = sys.argv[3:]
+    part = None
+    if args and args[0] == "--crop":
+        part = tuple(int(v) for v in args[1].split(","))
+        args = args[2:]
+    write_strip(sys.argv[1], int(sys.argv[2]), args, part=part)

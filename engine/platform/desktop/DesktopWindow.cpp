@@ -32,6 +32,8 @@ DesktopWindow::DesktopWindow() : m_self(std::make_shared<DesktopWindow*>(this)) 
 DesktopWindow::~DesktopWindow() {
     *m_self = nullptr;
     m_window.reset();
+    m_translator.controllers().Shutdown(); // the controller closes before its subsystem
+    if (m_ownsControllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (m_ownsSdl) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -43,6 +45,13 @@ bool DesktopWindow::Open(const std::string& title, int width, int height) {
             return false;
         }
         m_ownsSdl = true;
+    }
+    // Controllers are welcome but not needed: without the subsystem the game plays as before.
+    if (!(SDL_WasInit(SDL_INIT_GAMECONTROLLER) & SDL_INIT_GAMECONTROLLER)) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            m_ownsControllers = true;
+        else
+            Log::Info(Str("desktop: no game controllers: ", SDL_GetError()));
     }
     std::string error;
     m_window = SdlGlWindow::Create(title, width > 0 ? width : 1280, height > 0 ? height : 720, error);

@@ -92,6 +92,7 @@ private:
     bool m_presented = false;
     bool m_vsync = false;
     bool m_ownsSdl = false;
+    bool m_ownsControllers = false;
     double m_targetFps = 60, m_maxFrame = 0.1;
     uint64_t m_lastCounter = 0, m_frameStart = 0;
 

@@ -69,6 +69,7 @@ Vec2 SdlEventTranslator::ToScreen(int x, int y) const {
 }
 
 bool SdlEventTranslator::Translate(const SDL_Event& e, InputSystem* input) {
+    if (m_controllers.Translate(e, input)) return !m_quit;
     switch (e.type) {
     case SDL_QUIT:
         m_quit = true;

@@ -89,3 +89,47 @@ TEST_F(Window, F1TogglesTheDeveloperOverlay) {
 #endif
 
 } // namespace
+
+namespace {
+
+/// A controller made by SDL's virtual joystick driver: the window's event pump opens it and its
+/// buttons and sticks reach the input system.
+TEST_F(Window, AControllerPluggedInReachesTheInput) {
+    // SDL passes a controller's presses only to a window with the focus, which an offscreen window
+    // never gets.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    if (!SDL_IsGameController(device)) {
+        SDL_JoystickDetachVirtual(device);
+        GTEST_SKIP() << "the virtual joystick is not seen as a game controller here";
+    }
+    InputSystem input;
+    window.SetInput(&input);
+    window.PumpEvents();
+    input.Latch(1.0f / 60);
+    ASSERT_TRUE(input.controller().connected());
+
+    // Drive the device the window opened.
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    for (int i = 0; i < 3; ++i) { // the virtual device reports over a few updates
+        SDL_JoystickUpdate();
+        window.PumpEvents();
+    }
+    input.Latch(1.0f / 60);
+    EXPECT_TRUE(input.controller().GetButtonDown(ControllerButton::A));
+    EXPECT_FLOAT_EQ(input.controller().GetAxis(ControllerAxis::RightX), 1.0f);
+
+    SDL_JoystickDetachVirtual(device);
+    window.PumpEvents();
+    input.Latch(1.0f / 60);
+    EXPECT_FALSE(input.controller().connected());
+    EXPECT_FALSE(input.controller().GetButton(ControllerButton::A));
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+}
+
+} // namespace

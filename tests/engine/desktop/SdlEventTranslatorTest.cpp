@@ -181,3 +181,58 @@ TEST(TranslatorFocus, TheWindowsFocusReachesTheShareSheet) {
 }
 
 } // namespace
+
+namespace {
+SDL_Event PadAxis(SDL_JoystickID which, Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = which;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+SDL_Event PadButton(SDL_JoystickID which, Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = which;
+    e.cbutton.button = button;
+    return e;
+}
+SDL_Event PadRemoved(SDL_JoystickID which) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = which;
+    return e;
+}
+} // namespace
+
+TEST_F(Translator, ControllerEventsOfTheControllerInUseReachTheInput) {
+    const GameController& pad = input.controller();
+    translator.controllers().Attach(7, &input);
+    Feed(PadAxis(7, SDL_CONTROLLER_AXIS_RIGHTX, 32767));
+    Feed(PadAxis(7, SDL_CONTROLLER_AXIS_RIGHTY, -32768)); // pushed up: SDL counts y downwards
+    Feed(PadAxis(7, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 16384));
+    Feed(PadButton(7, SDL_CONTROLLER_BUTTON_A, true));
+    Feed(PadButton(7, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+    Feed(PadAxis(8, SDL_CONTROLLER_AXIS_LEFTX, 32767)); // another controller: not the one in use
+    Feed(PadButton(8, SDL_CONTROLLER_BUTTON_B, true));
+    Frame();
+    EXPECT_TRUE(pad.connected());
+    EXPECT_FLOAT_EQ(pad.GetAxis(ControllerAxis::RightX), 1.0f);
+    EXPECT_FLOAT_EQ(pad.GetAxis(ControllerAxis::RightY), 1.0f);
+    EXPECT_NEAR(pad.GetAxis(ControllerAxis::TriggerRight), 0.5f, 1e-3);
+    EXPECT_EQ(pad.GetAxis(ControllerAxis::LeftX), 0.0f);
+    EXPECT_TRUE(pad.GetButtonDown(ControllerButton::A));
+    EXPECT_TRUE(pad.GetButton(ControllerButton::DPadLeft));
+    EXPECT_FALSE(pad.GetButton(ControllerButton::B));
+
+    Feed(PadRemoved(8)); // not ours: nothing changes
+    Frame();
+    EXPECT_TRUE(pad.connected());
+    Feed(PadRemoved(7));
+    Frame();
+    EXPECT_FALSE(pad.connected());
+    EXPECT_FALSE(pad.GetButton(ControllerButton::DPadLeft));
+    EXPECT_EQ(pad.GetAxis(ControllerAxis::RightX), 0.0f);
+    EXPECT_FALSE(translator.controllers().attached());
+}

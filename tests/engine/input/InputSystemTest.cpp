@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -198,3 +200,69 @@ TEST(InputFacade, ReadsTheEnginesSystemAndRestsWithoutOne) {
 }
 
 } // namespace
+
+TEST(InputController, ButtonsAxesAndTheCableAcrossFrames) {
+    using B = ControllerButton;
+    using X = ControllerAxis;
+    InputSystem in;
+    const GameController& c = in.controller();
+
+    // Nothing arrives from a controller that is not there.
+    in.QueueControllerButton(B::A, true);
+    in.QueueControllerAxis(X::RightX, 0.5f);
+    in.Latch(0.016f);
+    EXPECT_FALSE(c.connected());
+    EXPECT_FALSE(c.GetButton(B::A));
+    EXPECT_EQ(c.GetAxis(X::RightX), 0.0f);
+
+    in.QueueControllerConnected(true);
+    in.QueueControllerAxis(X::RightX, 0.25f);
+    in.QueueControllerAxis(X::RightX, 3.0f);        // the last value wins, clamped
+    in.QueueControllerAxis(X::TriggerLeft, -0.5f);  // a trigger never reads below rest
+    in.QueueControllerAxis(X::LeftY, std::nanf("")); // refused
+    in.QueueControllerButton(B::A, true);
+    in.QueueControllerButton(B::A, false); // a press within one frame is held for one frame
+    in.Latch(0.016f);
+    EXPECT_TRUE(c.connected());
+    EXPECT_TRUE(c.connectedNow());
+    EXPECT_EQ(c.GetAxis(X::RightX), 1.0f);
+    EXPECT_EQ(c.GetAxis(X::TriggerLeft), 0.0f);
+    EXPECT_EQ(c.GetAxis(X::LeftY), 0.0f);
+    EXPECT_TRUE(c.GetButtonDown(B::A));
+    EXPECT_TRUE(c.GetButton(B::A));
+
+    in.QueueControllerButton(B::Start, true);
+    in.Latch(0.016f);
+    EXPECT_FALSE(c.connectedNow());
+    EXPECT_TRUE(c.GetButtonUp(B::A));
+    EXPECT_FALSE(c.GetButton(B::A));
+    EXPECT_TRUE(c.GetButtonDown(B::Start));
+    EXPECT_EQ(c.GetAxis(X::RightX), 1.0f) << "an axis keeps its value until it moves";
+    EXPECT_TRUE(c.AnyInput());
+
+    // Taken away: Start is let go and the sticks rest.
+    in.QueueControllerConnected(false);
+    in.Latch(0.016f);
+    EXPECT_TRUE(c.disconnectedNow());
+    EXPECT_TRUE(c.GetButtonUp(B::Start));
+    EXPECT_FALSE(c.GetButton(B::Start));
+    EXPECT_EQ(c.GetAxis(X::RightX), 0.0f);
+    EXPECT_FALSE(c.AnyInput());
+
+    // Focus loss lets go too.
+    in.QueueControllerConnected(true);
+    in.QueueControllerButton(B::X, true);
+    in.QueueControllerAxis(X::LeftX, -0.75f);
+    in.Latch(0.016f);
+    EXPECT_TRUE(c.GetButton(B::X));
+    in.ReleaseAll();
+    in.Latch(0.016f);
+    EXPECT_FALSE(c.GetButton(B::X));
+    EXPECT_EQ(c.GetAxis(X::LeftX), 0.0f);
+    EXPECT_TRUE(c.connected());
+
+    EXPECT_EQ(ControllerButtonFromName("rightshoulder"), B::RightShoulder);
+    EXPECT_EQ(ControllerAxisFromName("righttrigger"), X::TriggerRight);
+    EXPECT_EQ(ControllerButtonFromName("jump"), B::Count);
+    EXPECT_STREQ(ControllerButtonName(B::DPadLeft), "dpleft");
+}

@@ -5,6 +5,7 @@
 // one button or slider, and a plain backdrop (an image without a picture) with anything in its own
 // group. Full-screen layers (shades, the fade, the scope overlay) lie under everything, and a
 // modal panel (one with a shade that takes the pointers) covers what was drawn before it.
+#include "FocusReach.h"
 #include "ScenarioHarness.h"
 
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/level/CanvasControls.h"
 #include "game/level/TargetMarker.h"
 #include "game/weapon/BallisticReadout.h"
 
@@ -134,6 +136,23 @@ TEST(HudLayout, NoControlsOverlapOnEitherScreen) {
     const std::vector<Screen> screens = {
         {"HUD, right hand", "Kestrova 1", mission + R"(, "Controls": 1)", countdown},
         {"HUD, left hand", "Kestrova 1", mission + R"(, "Controls": 0)", countdown},
+        // Two captions up at the largest text (the subtitle box at its tallest), low on the HUD,
+        // and moved up over the scope's readout on either hand.
+        {"HUD, largest text, subtitles", "Kestrova 1", mission + R"(, "Controls": 1, "OptTextSize": 2, "OptSubtitles": 1)",
+         countdown + R"(, {"at": 6, "call": "Subtitles.Show", "args": ["[Car engine]"]},
+                         {"at": 6, "call": "Subtitles.Show", "args": ["[Screaming]"]})"},
+        {"scope, readout, largest text, subtitles, right hand", "Kestrova 1",
+         mission + R"(, "Controls": 1, "OptTextSize": 2, "OptSubtitles": 1, "OptReadout": 1)",
+         countdown + R"(, {"at": 2, "slide": "CanvasControls.m_ZoomSlider", "value": 20},
+                         {"at": 6, "read": "BallisticReadout.shown"},
+                         {"at": 6, "call": "Subtitles.Show", "args": ["[Car engine]"]},
+                         {"at": 6, "call": "Subtitles.Show", "args": ["[Screaming]"]})"},
+        {"scope, readout, largest text, subtitles, left hand", "Kestrova 1",
+         mission + R"(, "Controls": 0, "OptTextSize": 2, "OptSubtitles": 1, "OptReadout": 1)",
+         countdown + R"(, {"at": 2, "slide": "CanvasControls.m_ZoomSlider2", "value": 20},
+                         {"at": 6, "read": "BallisticReadout.shown"},
+                         {"at": 6, "call": "Subtitles.Show", "args": ["[Car engine]"]},
+                         {"at": 6, "call": "Subtitles.Show", "args": ["[Screaming]"]})"},
         {"scope with the readout, right hand", "Kestrova 1", mission + R"(, "Controls": 1, "OptReadout": 1)",
          countdown + R"(, {"at": 2, "slide": "CanvasControls.m_ZoomSlider", "value": 20},
                         {"at": 6, "read": "BallisticReadout.shown"})"},
@@ -190,6 +209,13 @@ TEST(HudLayout, NoControlsOverlapOnEitherScreen) {
                 engine::GameObject* canvas = engine->Find("Canvas");
                 engine::Transform* replay = canvas ? canvas->transform().Find("Panels/Complete/Frame/Replay") : nullptr;
                 EXPECT_TRUE(replay && replay->gameObject().activeInHierarchy()) << "the Replay button is up";
+            }
+            // A panel on top is driven by the controller's focus: every control on it is reached.
+            if (const game::CanvasControls* hud = game::CanvasControls::m_instance.Get()) {
+                const int top = hud->TopPanel();
+                if (top != game::CanvasControls::kHudPanel && top >= 0 && top < int(hud->m_Panels.size()))
+                    for (const std::string& path : gametest::UnreachedByFocus(*engine, hud->m_Panels[size_t(top)].Get()))
+                        ADD_FAILURE() << path << " is out of the controller focus's reach";
             }
             const std::vector<std::string> overlaps = Overlaps(elements);
             std::string list;

@@ -4,7 +4,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/level/MarkerPalettes.h"
 #include "game/level/Target_System.h"
+#include "game/state/GameOptions.h"
+#include "tests/game/state/RecordingStore.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +57,9 @@ struct MarkerWorld {
         cam->AddComponent<Camera>();
         GameObject* tmpl = engine.templateStore().CreateObject("Marker");
         tmpl->AddComponent<RectTransform>();
-        tmpl->AddComponent<Image>();
+        Image* look = tmpl->AddComponent<Image>();
+        look->SetPicture("target_marker");
+        look->SetColor({1, 0.25f, 0.2f, 0.95f});
         tmpl->AddComponent<TargetMarker>();
         GameObject* holder = engine.CreateGameObject("Holder");
         auto* system = engine.CreateGameObject("Target_System")->AddComponent<game::Target_System>();
@@ -90,4 +95,23 @@ TEST(TargetMarkerLifetime, FollowsAnInactiveTarget) {
         w.engine.Frame(0.1);
     ASSERT_TRUE(w.marker);
     EXPECT_FALSE(w.marker->GetComponent<TargetMarker>()->once);
+}
+
+TEST(TargetMarkerPalette, TakesTheSavedPaletteAndFollowsAChange) {
+    game::testing::RecordingStore store;
+    game::GameOptions::Set(game::Option::MarkerPalette, int(game::MarkerPalette::Protanopia));
+    MarkerWorld w;
+    const Image* image = w.marker->GetComponent<Image>();
+    EXPECT_EQ(image->picture(), game::kPlainMarkerPicture);
+    EXPECT_EQ(image->color(), game::MarkerLookFor(game::MarkerPalette::Protanopia).tint);
+
+    game::GameOptions::Set(game::Option::MarkerPalette, int(game::MarkerPalette::Tritanopia));
+    w.engine.Frame(0.1);
+    EXPECT_EQ(image->color(), game::MarkerLookFor(game::MarkerPalette::Tritanopia).tint);
+
+    // Back to Standard: the template's own arrow and tint again.
+    game::GameOptions::Set(game::Option::MarkerPalette, int(game::MarkerPalette::Standard));
+    w.engine.Frame(0.1);
+    EXPECT_EQ(image->picture(), "target_marker");
+    EXPECT_EQ(image->color(), (Color{1, 0.25f, 0.2f, 0.95f}));
 }

@@ -4,6 +4,8 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/ui/UiSystem.h"
+#include "game/level/AppliedOptions.h"
 #include "game/level/CanvasControls.h"
 #include "game/menu/GameSettings.h"
 #include "game/menu/OptionRow.h"
@@ -13,7 +15,9 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace menutest {
 namespace {
@@ -218,6 +222,43 @@ TEST_F(MenuTest, TheMenuAndThePausePanelShowARowForEveryOption) {
     EXPECT_EQ(pauseRows["OptKillCam"]->m_Value->text(), "Never");
     ASSERT_TRUE(Press(Object("Canvas/Panels/Pause/Options/Rows/OptFrameCap/Next")->GetComponent<engine::Button>()));
     EXPECT_EQ(PlayerPrefs::GetInt("OptFrameCap"), 1);
+}
+
+TEST_F(MenuTest, DisplayOptionsChangedOnThePausePanelTakeEffectInTheNextFrame) {
+    Returning();
+    ASSERT_TRUE(m_engine->LoadSceneNow(1));
+    Frames(2);
+    auto* canvas = m_engine->FindObjectOfType<game::CanvasControls>();
+    auto* ui = m_engine->GetSystem<engine::UiSystem>();
+    ASSERT_TRUE(canvas && ui);
+    canvas->PauseFuntion();
+    Frames(1);
+    ASSERT_TRUE(Press(Object("Canvas/Panels/Pause/Frame/Buttons/Options")->GetComponent<engine::Button>()));
+    // What the engine draws with, and the frame rate the windowed player keeps, after each step of
+    // the row's Next arrow; the last step wraps round to the classic entry.
+    const struct {
+        const char* key;
+        std::vector<float> inEffect;
+        std::function<float()> read;
+    } rows[] = {
+        {"OptTextSize", {1.25f, 1.5f, 1.0f}, [ui] { return ui->textScale(); }},
+        {"OptRenderScale", {0.75f, 0.5f, 1.0f}, [] { return engine::QualitySettings::playerRenderScale(); }},
+        {"OptFrameCap", {60, 30, 0}, [] {
+             return float(game::AppliedOptions::FrameRateFor(
+                 game::GameOptions::As<game::FrameCap>(game::Option::FrameCap)));
+         }},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(PlayerPrefs::GetInt(row.key), 0) << row.key << " starts at the classic entry";
+        engine::GameObject* next = Object(std::string("Canvas/Panels/Pause/Options/Rows/") + row.key + "/Next");
+        ASSERT_NE(next, nullptr) << row.key;
+        for (size_t step = 0; step < row.inEffect.size(); ++step) {
+            SCOPED_TRACE(std::string(row.key) + " step " + std::to_string(step + 1));
+            ASSERT_TRUE(Press(next->GetComponent<engine::Button>())); // and one frame
+            EXPECT_EQ(PlayerPrefs::GetInt(row.key), int((step + 1) % row.inEffect.size())) << "saved at once";
+            EXPECT_FLOAT_EQ(row.read(), row.inEffect[step]);
+        }
+    }
 }
 
 } // namespace

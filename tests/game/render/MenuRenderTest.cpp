@@ -14,6 +14,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/input/InputSystem.h"
 #include "game/menu/MainMenuManager.h"
 
 #include "RecordingStore.h"
@@ -230,6 +232,67 @@ TEST_P(MenuRender, TheLoadingScreenFillsWhileTheSceneBuilds) {
     EXPECT_GT(filled.back(), 0.4f);
     for (size_t i = 1; i < filled.size(); ++i)
         EXPECT_GE(filled[i] + 0.002f, filled[i - 1]) << "the bar moves on";
+}
+
+/// Pixels in the controller's highlight colour (a warm yellow no page uses).
+int HighlightPixels(engine::RenderSystem& render) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!render.ReadPixels(rgba, w, h)) return -1;
+    int n = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        if (rgba[i] > 240 && rgba[i + 1] > 185 && rgba[i + 1] < 215 && rgba[i + 2] > 30 && rgba[i + 2] < 60) ++n;
+    return n;
+}
+
+TEST_P(MenuRender, TheControllersFocusIsDrawnOnTheFocusedControl) {
+    PlayerPrefs::SetInt("PrivacyAccepted", 1);
+    auto& m = Start();
+    auto* input = m_engine->GetSystem<engine::InputSystem>();
+    auto* ui = m_engine->GetSystem<engine::UiSystem>();
+    ASSERT_TRUE(input && ui);
+    auto pad = [&](engine::ControllerButton b) {
+        input->QueueControllerButton(b, true);
+        input->QueueControllerButton(b, false);
+        Frames(2);
+    };
+    Frames(1);
+    const int before = HighlightPixels(*m_render);
+    EXPECT_EQ(ui->navigationFocus(), nullptr) << "no focus until the controller is used";
+
+    input->QueueControllerConnected(true);
+    pad(engine::ControllerButton::A); // the offered name, accepted
+    EXPECT_EQ(m.m_currentPanel, 2);
+    EXPECT_EQ(m.Name->text(), "Agent");
+    Shot("menu-2-home-focus");
+    ASSERT_NE(ui->navigationFocus(), nullptr);
+    EXPECT_EQ(ui->navigationFocus()->gameObject().name(), "Play");
+
+    // The options page of the settings, the focus two rows down.
+    Press("HomePanel/Buttons/Settings");
+    Press("SettingsPanel/Frame/Options");
+    pad(engine::ControllerButton::DPadDown);
+    pad(engine::ControllerButton::DPadDown);
+    Frames(1);
+    CheckPage("options with the controller's focus");
+    engine::UiElement* focus = ui->navigationFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus->transform().Path().find("SettingsPanel/Options") != std::string::npos)
+        << focus->transform().Path();
+    const int after = HighlightPixels(*m_render);
+    // The frame's four bars: at least the control's outline in pixels.
+    const engine::UiRect r = focus->screenRect();
+    EXPECT_GT(after - before, int(2 * (r.w + r.h)));
+    Shot("menu-6-options-focus");
+
+    // B leaves the options page for the settings' own page, then closes the settings.
+    pad(engine::ControllerButton::B);
+    engine::Transform* options = m.m_panels[6]->transform().Find("Options");
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->gameObject().activeInHierarchy());
+    EXPECT_EQ(m.m_currentPanel, 6);
+    pad(engine::ControllerButton::B);
+    EXPECT_EQ(m.m_currentPanel, 2);
 }
 
 std::string SizeName(const testing::TestParamInfo<Size>& p) {

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Slider.h"
 #include "game/level/CanvasControls.h"
+#include "game/state/GameOptions.h"
 #include "game/state/SavedKeys.h"
 #include "game/weapon/ZoomGesture.h"
 
@@ -89,6 +90,70 @@ TEST(FPSInputController, TouchDragNeedsTheLookAreaAndTheLastTouchDecides) {
     rig.input.QueueTouchMove(0, {160, 100});
     rig.Frames(1);
     EXPECT_EQ(rig.view->mouseDirection, Vec2(0, 0));
+}
+
+/// The yaw target a sideways drag of `pixels` adds with the camera held at `fov` (zoomed below the
+/// rest field of view of 60), with the aiming sway off.
+float YawOfDrag(RifleRig& rig, float fov, float pixels) {
+    Gun& gun = rig.gun();
+    gun.Zooming = fov < 60.0f;
+    gun.IndexZoom = 0;
+    gun.ZoomFOVLists[0] = fov;
+    rig.camera->fieldOfView = fov; // the rifle then eases it toward itself: it stays put
+    rig.view->noiseX = rig.view->noiseY = 0;
+    rig.Frames(2);
+    const float before = rig.view->rotationXtemp;
+    Drag(rig, 0, {600, 300}, {pixels, 0});
+    rig.input.QueueTouchUp(0, {600 + pixels, 300});
+    rig.Frames(1); // the view takes the look input the reader wrote in the frame before
+    return rig.view->rotationXtemp - before;
+}
+
+/// How far the scene under the reticle moves on screen, in units of half the screen height.
+float OnScreen(float yawDegrees, float fov) {
+    return std::tan(yawDegrees * engine::math::kDeg2Rad) / std::tan(fov * 0.5f * engine::math::kDeg2Rad);
+}
+
+TEST(FPSController, ZoomScaledAimMovesTheSceneAlikeOnScreenAtEveryZoom) {
+    for (int on = 0; on <= 1; ++on) {
+        RifleRig rig;
+        rig.store.SetInt(GameOptions::Info(Option::ZoomScaledSensitivity).key, on);
+        rig.holder->SwitchGun(0);
+        rig.view->sensitivityX = rig.view->sensitivityY = 0.5f;
+        RotateNowScope look(true);
+        const float look8px = 8 * 1.25f * 0.5f * 0.5f; // the drag's look input times the sensitivity
+        float screen[3] = {};
+        const float fovs[3] = {60, 40, 10};
+        for (int i = 0; i < 3; ++i) {
+            const float yaw = YawOfDrag(rig, fovs[i], 8);
+            screen[i] = OnScreen(yaw, fovs[i]);
+            // Off: the rifle's classic zoomed multiplier, 0.016 per degree of the zoom's field of
+            // view; on: tan(fov / 2) / tan(30°). Unzoomed both are the rifle's own multiplier, 1.
+            const float mult = fovs[i] == 60 ? 1.0f
+                               : on      ? std::tan(fovs[i] * 0.5f * engine::math::kDeg2Rad) / std::tan(0.5236f)
+                                         : 0.016f * fovs[i];
+            EXPECT_NEAR(yaw, look8px * mult, 1e-3) << "option " << on << ", fov " << fovs[i];
+        }
+        if (on) {
+            EXPECT_NEAR(screen[1] / screen[0], 1.0f, 0.002f);
+            EXPECT_NEAR(screen[2] / screen[0], 1.0f, 0.002f);
+        } else {
+            // The classic multiplier is linear in the field of view: at full zoom it turns 5 %
+            // further on screen than unzoomed.
+            EXPECT_GT(std::abs(screen[2] / screen[0] - 1.0f), 0.04f);
+        }
+    }
+}
+
+TEST(FPSInputController, InvertedLookFlipsTheDragsVerticalTurn) {
+    for (int on = 0; on <= 1; ++on) {
+        RifleRig rig;
+        rig.store.SetInt(GameOptions::Info(Option::InvertLook).key, on);
+        RotateNowScope look(true);
+        Drag(rig, 0, {100, 100}, {8, 10});
+        EXPECT_NEAR(rig.view->mouseDirection.x, 8 * 1.25f * 0.5f, 1e-5) << on;
+        EXPECT_NEAR(rig.view->mouseDirection.y, (on ? -1 : 1) * 10 * 1.2f * 0.5f, 1e-5) << on;
+    }
 }
 
 TEST(FPSController, MissingSensitivityFreezesTheView) {
@@ -329,4 +394,90 @@ TEST(ZoomGesture, ZoomsTheRifleInUseNotTheOneTheHudSawAtStart) {
     EXPECT_TRUE(f.rig.gun(1).Zooming);
     EXPECT_FLOAT_EQ(f.rig.gun(0).ZoomFOVLists[0], 30) << "the rifle put away is left alone";
     EXPECT_EQ(f.hud->m_PLayerCurrentGun.Get(), &f.rig.gun(1));
+}
+
+TEST(FPSInputController, TheStickAimsFinelyNearTheCentreAndFastAtFullDeflection) {
+    using C = FPSInputController;
+    struct Row {
+        float deflection, response;
+    } rows[] = {{0.0f, 0.0f}, {0.1f, 0.0f}, {0.15f, 0.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}, {1.5f, 1.0f}};
+    for (Row r : rows)
+        EXPECT_NEAR(C::StickCurve(r.deflection), r.response, 1e-6) << r.deflection;
+    // Fine near the centre, steepest at the end of the travel.
+    EXPECT_LT(C::StickCurve(0.3f), 0.06f);
+    EXPECT_LT(C::StickCurve(0.6f) - C::StickCurve(0.5f), C::StickCurve(1.0f) - C::StickCurve(0.9f));
+    for (float d = 0.16f; d < 1.0f; d += 0.05f) EXPECT_LT(C::StickCurve(d), C::StickCurve(d + 0.05f)) << d;
+
+    // Per frame, in the drag's units: the full rate times the frame, doubled after 0.6 s held over.
+    const float dt = 1.0f / 60.0f, full = C::kStickLookPerSecond * dt;
+    EXPECT_NEAR(C::StickLook({1, 0}, 0, dt).x, full, 1e-4);
+    EXPECT_NEAR(C::StickLook({1, 0}, 0.3f, dt).x, full * 1.5f, 1e-4);
+    EXPECT_NEAR(C::StickLook({1, 0}, 5.0f, dt).x, full * 2.0f, 1e-4);
+    EXPECT_NEAR(C::StickLook({0, -1}, 0, dt * 2).y, -full * 2, 1e-4) << "frame-rate independent";
+    const Vec2 diagonal = C::StickLook({0.7f, 0.7f}, 0, dt);
+    EXPECT_NEAR(diagonal.x, diagonal.y, 1e-6);
+    EXPECT_GT(diagonal.x, 0.6f * full) << "a round dead zone does not cut the diagonal";
+    EXPECT_EQ(C::StickLook({0.1f, 0.1f}, 0, dt), Vec2(0, 0));
+    EXPECT_EQ(C::StickLook({1, 0}, 0, 0), Vec2(0, 0));
+}
+
+TEST(FPSInputController, TheControllerAimsWalksFiresAndCyclesTheOwnedRifles) {
+    using B = engine::ControllerButton;
+    using A = engine::ControllerAxis;
+    RifleRig rig(3);
+    rig.store.SetInt(SavedKeys::RifleOwnedKey(0), 1);
+    rig.store.SetInt(SavedKeys::RifleOwnedKey(2), 1); // rifle 1 is not the player's
+    rig.holder->SwitchGun(0);
+    rig.input.QueueControllerConnected(true);
+    rig.Frames(8);
+
+    // The right stick turns the view; inverted look turns its vertical the other way.
+    for (int invert = 0; invert <= 1; ++invert) {
+        rig.store.SetInt(GameOptions::Info(Option::InvertLook).key, invert);
+        rig.input.QueueControllerAxis(A::RightX, 1.0f);
+        rig.input.QueueControllerAxis(A::RightY, 0.5f);
+        rig.Frames(1);
+        EXPECT_GT(rig.view->mouseDirection.x, 0.0f) << invert;
+        EXPECT_EQ(rig.view->mouseDirection.y > 0, invert == 0) << invert;
+        rig.input.QueueControllerAxis(A::RightX, 0.0f);
+        rig.input.QueueControllerAxis(A::RightY, 0.0f);
+        rig.Frames(1);
+        EXPECT_EQ(rig.view->mouseDirection, Vec2(0, 0)) << "the stick at rest adds nothing";
+    }
+
+    // The left stick walks.
+    rig.input.QueueControllerAxis(A::LeftY, 1.0f);
+    rig.Frames(1);
+    EXPECT_EQ(rig.view->direction, Vec3(0, 0, 1));
+    rig.input.QueueControllerAxis(A::LeftY, 0.1f); // inside the dead zone
+    rig.Frames(1);
+    EXPECT_EQ(rig.view->direction, Vec3(0, 0, 0));
+
+    // The right trigger fires, once per accepted cycle as the fire key does.
+    Gun& gun = rig.gun(0);
+    gun.Clip = 10;
+    rig.input.QueueControllerAxis(A::TriggerRight, 1.0f);
+    rig.Frames(2);
+    EXPECT_EQ(gun.gunState, Gun::kCooldown);
+    rig.input.QueueControllerAxis(A::TriggerRight, 0.0f);
+
+    // The shoulder buttons go round the rifles the player owns.
+    auto press = [&](B button) {
+        rig.input.QueueControllerButton(button, true);
+        rig.input.QueueControllerButton(button, false);
+        rig.Frames(2); // held for one frame, let go in the next
+        return rig.holder->GunIndex;
+    };
+    EXPECT_EQ(press(B::RightShoulder), 2);
+    EXPECT_EQ(press(B::RightShoulder), 0);
+    EXPECT_EQ(press(B::LeftShoulder), 2);
+    rig.store.SetInt(SavedKeys::RifleOwnedKey(0), 0);
+    EXPECT_EQ(press(B::LeftShoulder), 2) << "no other rifle owned: it stays";
+    EXPECT_EQ(FPSInputController::NextOwnedRifle(0, 1, 0), 0);
+
+    // Taken away, the controller leaves the view alone.
+    rig.input.QueueControllerAxis(A::RightX, 1.0f);
+    rig.input.QueueControllerConnected(false);
+    rig.Frames(1);
+    EXPECT_EQ(rig.view->mouseDirection, Vec2(0, 0));
 }
