@@ -11,4 +11,9 @@ jobs=$(( $(nproc) > 12 ? 12 : $(nproc) ))
 echo "== sanitizer build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
-ctest --preset asan -j"$jobs"
+# Four render tests pass under ASan and UBSan, but when ctest runs them LeakSanitizer's own tracer
+# takes a SIGSEGV while it scans the main thread's thread-local storage at exit (no leak report; run
+# by hand they pass with leak checking on). They run with leak checking off until that is understood.
+lsan_tracer_crash='MenuRender.TheLoadingScreenFillsWhileTheSceneBuilds|KillReplayRender.ThePanelAndTheReplayAreDrawn'
+ctest --preset asan -j"$jobs" -E "$lsan_tracer_crash"
+ASAN_OPTIONS=detect_leaks=0 ctest --preset asan -j"$jobs" -R "$lsan_tracer_crash"
