@@ -3,6 +3,7 @@
 // the screen, and the target marker in each palette. With SNIPER_SCREENSHOT_DIR set the pictures
 // are also written there (docs/screenshots holds the committed ones; tools/shots/pngstrip.py makes
 // the palettes' strip).
+#include "RenderHarness.h"
 #include "GameServices.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/core/Engine.h"
@@ -47,8 +48,6 @@ struct Picture {
 class AccessibilityRender : public testing::TestWithParam<Size> {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         if (const char* dir = std::getenv("SNIPER_SCREENSHOT_DIR")) m_shots = dir;
     }
 
@@ -59,10 +58,7 @@ protected:
               const std::string& shot) {
         m_runner.reset();
         m_engine.reset();
-        sniper::ServiceOptions options;
-        options.width = GetParam().w;
-        options.height = GetParam().h;
-        options.assetFolder = SNIPER_SOURCE_DIR "/assets";
+        const sniper::ServiceOptions options = rendertest::DrawingOptions(GetParam().w, GetParam().h);
         std::string error;
         m_engine = sniper::MakeGameEngine(options, error);
         EXPECT_TRUE(m_engine) << error;

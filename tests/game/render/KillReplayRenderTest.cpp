@@ -2,6 +2,7 @@
 // shot, the complete panel with its Replay button, then frames of the replay through the action
 // camera. Each picture is checked for content; with SNIPER_SCREENSHOT_DIR set they are also kept
 // there (how docs/screenshots is made).
+#include "RenderHarness.h"
 #include "GameServices.h"
 
 #include "engine/app/ScenarioRunner.h"
@@ -21,16 +22,8 @@ class KillReplayRender : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(KillReplayRender, ThePanelAndTheReplayAreDrawn) {
     const auto [width, height] = GetParam();
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    const char* keep = std::getenv("SNIPER_SCREENSHOT_DIR");
-    const std::string folder =
-        keep ? keep : (std::filesystem::temp_directory_path() / "sniper-kill-replay").string();
-    std::filesystem::create_directories(folder);
-    sniper::ServiceOptions options;
-    options.width = width;
-    options.height = height;
-    options.assetFolder = SNIPER_SOURCE_DIR "/assets";
+    const std::string folder = rendertest::PictureFolder("sniper-kill-replay");
+    const sniper::ServiceOptions options = rendertest::DrawingOptions(width, height);
     std::string error;
     std::unique_ptr<engine::Engine> engine = sniper::MakeGameEngine(options, error);
     ASSERT_NE(engine, nullptr) << error;

@@ -2,6 +2,7 @@
 // status panel with its badges, the timed rewards, the privacy notice, and the online services'
 // achievements and leaderboard screens. Each picture is checked for content; with
 // SNIPER_SCREENSHOT_DIR set they are also kept there (how docs/screenshots is made).
+#include "RenderHarness.h"
 #include "GameServices.h"
 
 #include "engine/app/ScenarioRunner.h"
@@ -69,17 +70,10 @@ class MenuRecordScreens : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(MenuRecordScreens, AreDrawnWithTheirContent) {
     const auto [width, height] = GetParam();
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    const char* keep = std::getenv("SNIPER_SCREENSHOT_DIR");
-    const std::string folder = keep ? keep : (std::filesystem::temp_directory_path() / "sniper-menu-screens").string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = rendertest::PictureFolder("sniper-menu-screens");
     for (const Screen& screen : Screens()) {
         SCOPED_TRACE(screen.name);
-        sniper::ServiceOptions options;
-        options.width = width;
-        options.height = height;
-        options.assetFolder = SNIPER_SOURCE_DIR "/assets";
+        const sniper::ServiceOptions options = rendertest::DrawingOptions(width, height);
         std::string error;
         std::unique_ptr<engine::Engine> engine = sniper::MakeGameEngine(options, error);
         ASSERT_NE(engine, nullptr) << error;

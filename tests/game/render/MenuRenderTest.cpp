@@ -2,6 +2,7 @@
 // the open page lies on the screen, is not too small to read, and no two controls overlap; the
 // loading screen's bar fills while a scene builds. With SNIPER_SCREENSHOT_DIR set, each page is
 // also written there as a PNG (docs/screenshots holds the committed ones).
+#include "RenderHarness.h"
 #include "GameServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -40,12 +41,8 @@ struct Size {
 class MenuRender : public testing::TestWithParam<Size> {
 protected:
     void SetUp() override {
-        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-        sniper::ServiceOptions options;
+        sniper::ServiceOptions options = rendertest::DrawingOptions(GetParam().w, GetParam().h);
         options.drawEveryFrame = true;
-        options.width = GetParam().w;
-        options.height = GetParam().h;
-        options.assetFolder = SNIPER_SOURCE_DIR "/assets";
         std::string error;
         m_engine = sniper::MakeGameEngine(options, error);
         ASSERT_NE(m_engine, nullptr) << error;

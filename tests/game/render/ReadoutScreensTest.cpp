@@ -3,6 +3,7 @@
 // and marks are drawn, and the picture differs from the one with the option off nowhere else. With
 // SNIPER_SCREENSHOT_DIR set the pictures with the readout are kept there (how docs/screenshots is
 // made).
+#include "RenderHarness.h"
 #include "GameServices.h"
 
 #include "engine/app/ScenarioRunner.h"
@@ -52,17 +53,12 @@ class ReadoutScreens : public testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(ReadoutScreens, DrawTheReadoutAndNothingElse) {
     const auto [width, height] = GetParam();
     const bool right = width == 1280;
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     const char* keep = std::getenv("SNIPER_SCREENSHOT_DIR");
     const std::string temp = (std::filesystem::temp_directory_path() / "sniper-readout-screens").string();
     std::filesystem::create_directories(temp);
     auto draw = [&](bool on) {
         Drawn d;
-        sniper::ServiceOptions options;
-        options.width = width;
-        options.height = height;
-        options.assetFolder = SNIPER_SOURCE_DIR "/assets";
+        const sniper::ServiceOptions options = rendertest::DrawingOptions(width, height);
         std::string error;
         std::unique_ptr<engine::Engine> engine = sniper::MakeGameEngine(options, error);
         EXPECT_NE(engine, nullptr) << error;
