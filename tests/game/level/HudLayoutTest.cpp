@@ -181,27 +181,14 @@ TEST(HudLayout, NoControlsOverlapOnEitherScreen) {
     for (auto [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
         for (const Screen& s : screens) {
             SCOPED_TRACE(s.name + " at " + std::to_string(width) + "x" + std::to_string(height));
-            sniper::ServiceOptions options;
-            options.render = false;
-            options.width = width;
-            options.height = height;
-            options.assetFolder = SNIPER_SOURCE_DIR "/assets";
-            std::string error;
-            engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-            auto engine = sniper::MakeGameEngine(options, error);
-            ASSERT_TRUE(engine) << error;
-            engine::ScenarioRunner runner(*engine, options.assetFolder);
-            sniper::WireScenarioVerbs(runner);
-            engine::Value doc, result;
             const std::string json = R"({"scene": ")" + s.scene + R"(", "prefs": {)" + s.prefs +
                                      R"(}, "fps": 20, "duration": 6.5, "steps": [)" + s.steps + "]}";
-            ASSERT_TRUE(engine::ParseJson(json, doc, error)) << error;
-            ASSERT_TRUE(runner.Parse(doc, error)) << error;
-            ASSERT_EQ(runner.Run(result, error), 0) << error;
+            gametest::Session session;
+            auto engine = gametest::PlayKeeping(json, session, width, height);
+            ASSERT_TRUE(engine) << session.error;
+            ASSERT_EQ(session.code, 0) << session.error;
             if (s.name.find("readout") != std::string::npos) {
-                const engine::Value* shown = result.AsRecord().Find("readings");
-                ASSERT_TRUE(shown) << "no readings";
-                EXPECT_EQ(engine::WriteJson(*shown, -1), R"({"steps[3]":{"BallisticReadout.shown":true}})");
+                EXPECT_EQ(session.At("readings"), R"({"steps[3]":{"BallisticReadout.shown":true}})");
             }
             const std::vector<Element> elements = DrawnElements(*engine, width, height);
             EXPECT_GE(elements.size(), 4u);

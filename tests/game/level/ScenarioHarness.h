@@ -42,25 +42,37 @@ struct Session {
     }
 };
 
-/// Plays `scenarioJson` (the scenario format) in the game's scenes with headless services.
-inline Session Play(const std::string& scenarioJson) {
-    Session s;
+/// Plays `scenarioJson` (the scenario format) in the game's scenes with headless services, on a
+/// screen of `width` x `height`, and keeps the engine (null when it could not be made), so that a
+/// test can look at what the last frame left: its layout, its draw lists.
+inline std::unique_ptr<engine::Engine> PlayKeeping(const std::string& scenarioJson, Session& s,
+                                                   int width = sniper::ServiceOptions{}.width,
+                                                   int height = sniper::ServiceOptions{}.height) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     sniper::ServiceOptions options;
     options.render = false;
+    options.width = width;
+    options.height = height;
     options.assetFolder = SNIPER_SOURCE_DIR "/assets";
     std::unique_ptr<engine::Engine> engine = sniper::MakeGameEngine(options, s.error);
-    if (!engine) return s;
+    if (!engine) return nullptr;
     engine::ScenarioRunner runner(*engine, options.assetFolder);
     sniper::WireScenarioVerbs(runner);
     engine::Value doc;
-    if (!engine::ParseJson(scenarioJson, doc, s.error)) return s;
+    if (!engine::ParseJson(scenarioJson, doc, s.error)) return engine;
     if (!runner.Parse(doc, s.error)) {
         s.code = engine::ScenarioRunner::kBadFile;
-        return s;
+        return engine;
     }
     s.code = runner.Run(s.result, s.error);
+    return engine;
+}
+
+/// Plays `scenarioJson` (the scenario format) in the game's scenes with headless services.
+inline Session Play(const std::string& scenarioJson) {
+    Session s;
+    PlayKeeping(scenarioJson, s);
     return s;
 }
 

@@ -25,27 +25,14 @@ struct Drawn {
 /// The text commands of the last frame of a session, with the size each is drawn at.
 std::vector<Drawn> PlayAndMeasure(const std::string& scene, const std::string& prefs, const std::string& steps,
                                   int width, int height, const engine::FontAtlas fonts[2]) {
-    sniper::ServiceOptions options;
-    options.render = false;
-    options.width = width;
-    options.height = height;
-    options.assetFolder = SNIPER_SOURCE_DIR "/assets";
-    std::string error;
-    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    auto engine = sniper::MakeGameEngine(options, error);
-    EXPECT_TRUE(engine) << error;
-    if (!engine) return {};
-    engine::ScenarioRunner runner(*engine, options.assetFolder);
-    sniper::WireScenarioVerbs(runner);
-    engine::Value doc, result;
     const std::string json = R"({"scene": ")" + scene + R"(", "prefs": {)" + prefs +
                              R"(}, "fps": 20, "duration": 3, "steps": [)" + steps + "]}";
-    EXPECT_TRUE(engine::ParseJson(json, doc, error)) << error;
-    EXPECT_TRUE(runner.Parse(doc, error)) << error;
-    EXPECT_EQ(runner.Run(result, error), 0) << error;
-    if (const engine::Value* errors = result.AsRecord().Find("errors")) {
-        EXPECT_EQ(engine::WriteJson(*errors, -1), "[]") << "every step ran";
-    }
+    gametest::Session session;
+    auto engine = gametest::PlayKeeping(json, session, width, height);
+    EXPECT_TRUE(engine) << session.error;
+    if (!engine) return {};
+    EXPECT_EQ(session.code, 0) << session.error;
+    EXPECT_EQ(session.At("errors"), "[]") << "every step ran";
     std::vector<Drawn> out;
     std::vector<engine::GlyphQuad> glyphs;
     const engine::UiSystem* ui = engine->GetSystem<engine::UiSystem>();
