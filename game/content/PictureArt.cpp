@@ -331,9 +331,11 @@ Picture Switch(bool on) {
 
 Picture TargetMarker() {
     Picture p(64, 64);
-    const std::vector<Vec2> arrow{{8, 52}, {56, 52}, {32, 10}};
+    // The marker's centre sits on the target's feet: the arrow stands under it and points up at
+    // them, and the upper half stays clear, so nothing of the marker covers the person it marks.
+    const std::vector<Vec2> arrow{{8, 2}, {56, 2}, {32, 30}};
     p.Draw(Polygon(arrow), Rgb(255, 255, 255));
-    p.Draw(Polygon({{16, 47.5f}, {48, 47.5f}, {32, 19}}), Rgb(235, 30, 30));
+    p.Draw(Polygon({{16, 6.5f}, {48, 6.5f}, {32, 23}}), Rgb(235, 30, 30));
     return p;
 }
 
@@ -341,8 +343,8 @@ Picture TargetMarker() {
 
 Picture PlainTargetMarker() {
     Picture p(64, 64);
-    p.Draw(Polygon({{5, 55}, {59, 55}, {32, 7}}), Rgb(18, 18, 22));
-    p.Draw(Polygon({{15, 48.5f}, {49, 48.5f}, {32, 18.5f}}), Rgb(255, 255, 255));
+    p.Draw(Polygon({{5, 1}, {59, 1}, {32, 30}}), Rgb(18, 18, 22));
+    p.Draw(Polygon({{15, 6}, {49, 6}, {32, 23.5f}}), Rgb(255, 255, 255));
     return p;
 }
 

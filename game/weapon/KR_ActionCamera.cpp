@@ -143,6 +143,11 @@ void KR_ActionCamera::StepMotion(float scale) {
     }
     if (MainCamera)
         MainCamera->fieldOfView = math::Lerp(MainCamera->fieldOfView, FOVTarget, scale * 0.5f);
+    // The followed object is looked at where it is now: a preset that has just jumped the camera
+    // to a new subject would otherwise turn it for one step toward the point it watched before
+    // (after a jump to the far side of the shot, straight back along it), and the obstacle ray below
+    // runs along that stale look.
+    if (ObjectLookAt) lookAtPosition = ObjectLookAt->transform().position();
     const Vec3 lookAt = lookAtPosition + LookAtOffset;
     if (math::SqrMagnitude(lookAt - t.position()) > 1e-10f) t.LookAt(lookAt);
     if (ObjectLookAt) lookAtPosition = ObjectLookAt->transform().position();
@@ -179,6 +184,61 @@ void KR_ActionCamera::StepMotion(float scale) {
         if (nearest) cameraPosition.y = nearest->point.y + 1.0f;
     }
     if (!CollisionEnabled) onWallCollision = false;
+    if (InAction || m_replaying) KeepClear();
+}
+
+void KR_ActionCamera::KeepClear() {
+    auto* physics = engine::PhysicsSystem::Current();
+    if (!physics) return;
+    engine::Transform& t = transform();
+    const engine::GameObject* self = &gameObject();
+    const Vec3 lookAt = lookAtPosition + LookAtOffset;
+    Vec3 p = t.position();
+    auto ignored = [&](const engine::RaycastHit& h) {
+        return !h.gameObject || h.gameObject == self || h.gameObject->layer() == IgnoreCameraLayer;
+    };
+
+    // Between the watched point and the camera: the ground, a wall or a roof puts the camera on the
+    // near side of it. A person only in the picture stays there; one the camera stands in does not.
+    bool blocked = false;
+    const Vec3 toCamera = p - lookAt;
+    const float dist = math::Magnitude(toCamera);
+    if (dist > 1e-4f) {
+        const Vec3 dir = toCamera / dist;
+        physics->RaycastAll(lookAt, dir, m_hits, dist + kClearance, engine::kDefaultRaycastLayers, false);
+        float nearest = dist + kClearance + 1.0f;
+        for (const engine::RaycastHit& h : m_hits) {
+            if (ignored(h) || h.distance < 0.05f || h.distance >= nearest) continue; // 0.05: the struck surface
+            if (h.gameObject->GetComponent<KR_BulletHiter>()) {
+                if (h.distance > dist) continue;
+                // A ray from inside a collider does not meet it: seen from the camera, a person it
+                // stands in is not there.
+                physics->RaycastAll(p, -dir, m_backHits, dist, engine::kDefaultRaycastLayers, false);
+                bool seenFromCamera = false;
+                for (const engine::RaycastHit& b : m_backHits)
+                    if (b.collider == h.collider) seenFromCamera = true;
+                if (seenFromCamera) continue;
+            }
+            nearest = h.distance;
+        }
+        if (nearest < dist + kClearance) {
+            p = lookAt + dir * std::max(nearest - kClearance, nearest * 0.5f);
+            blocked = true;
+        }
+    }
+
+    // Above the ground (and the kerbs and steps on it), by more than the near plane.
+    physics->RaycastAll(p, -math::Up(), m_hits, kGroundClearance, engine::kDefaultRaycastLayers, false);
+    for (const engine::RaycastHit& h : m_hits)
+        if (!ignored(h) && !h.gameObject->GetComponent<KR_BulletHiter>())
+            p.y = std::max(p.y, h.point.y + kGroundClearance);
+
+    if (math::SqrMagnitude(p - t.position()) < 1e-12f) return;
+    t.SetPosition(p);
+    // The target moves with the camera, so that easing toward it does not carry it back in.
+    if (blocked) cameraPosition = p;
+    cameraPosition.y = std::max(cameraPosition.y, p.y);
+    if (math::SqrMagnitude(lookAt - p) > 1e-10f) t.LookAt(lookAt);
 }
 
 engine::Handle<KR_ActionPreset> KR_ActionCamera::GetPresets() {

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include <cstdint>
 #include "engine/math/Math.h"
+#include "engine/physics/PhysicsTypes.h"
 
 #include <vector>
 
@@ -142,6 +143,12 @@ private:
     int64_t m_replayFrame = -1;
     float m_replayScale = 1.0f;
     void ShowHud(bool show);
+    /// The camera where it may stand: on this side of anything between it and the point it watches,
+    /// outside the people, and above the ground under it.
+    void KeepClear();
+    static constexpr float kClearance = 0.4f;      ///< m kept from a surface in front of the camera
+    static constexpr float kGroundClearance = 0.6f; ///< m kept above the ground
+    std::vector<engine::RaycastHit> m_hits, m_backHits;
     void SetScaleNow(float scale);
 };
 

@@ -257,6 +257,8 @@ def build_hud(player_path):
               m_GestureControl=rows.find("GestureRow").find("Gesture").path,
               m_nextCompletepanel=nxt.path)
     root.comp("AppliedOptions")
+    # Off under bullet time, the replay and the panels that stop the game.
+    root.comp("HudOverlays", Overlays=[markers.path, scope.path, countdown.path])
     return root, markers.path
 
 

@@ -83,7 +83,7 @@ float NearestTown(const Color& fill, const Matrix& m, std::string& which) {
 TEST(MarkerPalette, EachPaletteStaysApartFromTheTownAndItsRimUnderItsDeficiency) {
     // The drawn colours: the plain marker's fill and rim pixels times the palette's tint.
     const engine::art::Picture plain = game::PlainTargetMarker();
-    const Color fillPixel = plain.At(32, 38), rimPixel = plain.At(32, 11);
+    const Color fillPixel = plain.At(32, 12), rimPixel = plain.At(32, 27);
     ASSERT_GT(fillPixel.r + fillPixel.g + fillPixel.b, 2.9f) << "the plain marker's fill is white";
     ASSERT_LT(rimPixel.r + rimPixel.g + rimPixel.b, 0.5f) << "its rim is dark";
     struct Case {

@@ -89,7 +89,7 @@ engine::Value PlayerDocument(const std::string& sceneFile, std::string& error) {
     }
     std::string extra;
     engine::Value stub;
-    ParseJson(R"([{"name": "Canvas", "components": [{"type": "CanvasControls"}]},
+    ParseJson(R"([{"name": "Canvas", "components": [{"type": "CanvasControls"}], "children": [{"name": "Markers"}]},
                   {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [50, 1, 50]}]}])",
               stub, extra);
     for (const engine::Value& o : stub.AsList())
