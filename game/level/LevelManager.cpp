@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/level/CanvasControls.h"
 #include "game/menu/BadgeReward.h"
+#include "game/rules/Payouts.h"
+#include "game/rules/Rules.h"
 #include "game/state/GameOptions.h"
 #include "game/state/SavedState.h"
 #include "game/weapon/Gun.h"
@@ -140,7 +142,7 @@ void LevelManager::Update() {
     std::string kills = std::to_string(totalKilled);
     if (r && r->IsTargetBased) kills += "/" + std::to_string(needtoKill);
     const int scene = ActiveSceneIndex();
-    if (scene == kTrainingScene) kills = std::to_string(totalKilled) + "/5";
+    if (scene == kTrainingScene) kills = std::to_string(totalKilled) + "/" + std::to_string(rules::kTrainingKills);
     if (scene == kEndlessScene) kills = std::to_string(totalKilled);
     canvas.m_KillsText->SetText(kills);
 }
@@ -184,16 +186,13 @@ void LevelManager::TargetEliminated() {
         SpecificNumber = kActionCameraOff;
         totalKilled += 1;
         Invoke("GeneralWait", 1.0f);
-        if (totalKilled >= 5) {
+        if (totalKilled >= rules::kTrainingKills) {
             MissionCompleted();
-            if (engine::PlayerPrefs::GetInt(SavedKeys::Training) == 0) {
-                engine::StoreTransaction save; // the range's completion and its badge, together
-                engine::PlayerPrefs::SetInt(SavedKeys::Training, 1);
-                if (m_CanvasObj && m_CanvasObj->BadgeCanvas) {
-                    engine::GameObject* popup = engine::Instantiate(*m_CanvasObj->BadgeCanvas);
-                    if (auto* badge = popup->GetComponentInChildren<BadgeReward>(true))
-                        badge->FunctionForCallingReward(0);
-                }
+            // The range's completion and its badge are paid together; the popup only shows it.
+            if (rules::CompleteTraining() && m_CanvasObj && m_CanvasObj->BadgeCanvas) {
+                engine::GameObject* popup = engine::Instantiate(*m_CanvasObj->BadgeCanvas);
+                if (auto* badge = popup->GetComponentInChildren<BadgeReward>(true))
+                    badge->ShowBadge(rules::kTrainingBadge);
             }
         }
         return;
@@ -202,7 +201,7 @@ void LevelManager::TargetEliminated() {
         SpecificNumber = kActionCameraOff;
         totalKilled += 1;
         Invoke("GeneralWait", 1.0f);
-        SavedState::Add(SavedKeys::TotalCash, 100);
+        rules::PayEndlessKill();
         return;
     }
     Levels* r = CurrentRecord();
@@ -247,7 +246,7 @@ void LevelManager::GeneralWait() {
         if (m_Player) m_Player->SetActive(false);
         break;
     case kCompleted:
-        if (m_CurrentLevel == 19 && m_CanvasObj && m_CanvasObj->m_nextCompletepanel)
+        if (m_CurrentLevel == rules::kMissionCount - 1 && m_CanvasObj && m_CanvasObj->m_nextCompletepanel)
             m_CanvasObj->m_nextCompletepanel->gameObject().SetActive(false);
         if (m_CanvasObj) m_CanvasObj->LevelCompletePanelActivation();
         CancelInvoke("TimerFun");

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "game/level/Levels.h"
+#include "game/rules/Rules.h"
 
 #include <functional>
 #include <string>
@@ -103,7 +104,7 @@ public:
     int CurrentLevelSelected = 0;              ///< runtime: mission-list entry on show, -1 training
     std::function<void(bool)> RewardAction;    ///< runtime: rewarded-video completion
 
-    static constexpr int kMissionCount = 20;
+    static constexpr int kMissionCount = rules::kMissionCount;
     static constexpr int kTrainingEntry = -1;
 
     // --- navigation ---

@@ -6,6 +6,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/rules/Payouts.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SavedState.h"
 
@@ -83,8 +84,8 @@ void TimeRewardTest::unlockReward() {
         // The next step counts its days from this moment.
         SavedState::WriteDate(SavedKeys::sysString, engine::WallClock::Now());
     }
-    CoinsttoGiveOnclick = kCash[size_t(k)];
-    engine::Log::Info(engine::Str("Timed reward ", k + 1, " unlocked: ", kCash[size_t(k)]));
+    CoinsttoGiveOnclick = rules::TimedRewardCash(k);
+    engine::Log::Info(engine::Str("Timed reward ", k + 1, " unlocked: ", rules::TimedRewardCash(k)));
     if (engine::Transform* parent = transform().parent())
         parent->gameObject().SendMessage("OpenSpecificPanel", {engine::Value(10)});
 }
@@ -120,7 +121,7 @@ void TimeRewardTest::OnclickButnReward(int number) {
     }
     {
         engine::StoreTransaction collection; // the cash and the collected mark together
-        SavedState::Add(SavedKeys::TotalCash, kCash[size_t(number)]);
+        SavedState::Add(SavedKeys::TotalCash, rules::TimedRewardCash(number));
         PlayerPrefs::SetInt(SavedKeys::Gotit, number + 1);
     }
     ShowIcon(number, false);
