@@ -1,7 +1,7 @@
 """What every page of the menu shares: the menu's root and the MainMenuManager's fields being gathered,
 the listener of a manager method, the colours, and the pieces pages are made of (a titled frame, the
 back arrow, icon buttons, meters, setting rows and switches)."""
-from ui import ACCENT, DIM, WHITE, button, image, listener, slider, text
+from ui import ACCENT, DIM, WHITE, button, image, listener, slider, stretch, text
 
 CANVAS = "MenuCanvas"
 MMM = "MainMenuManager"
@@ -93,3 +93,16 @@ def switch_row(rows, name, caption, picture, handler, y):
          size=(300, 50))
     return button(row, name, "", [mmm(handler)], picture="switch_off", pressed="switch_on", disabled="switch_off",
                   amin=(1, 0.5), pos=(-80, 0), size=(112, 56))
+
+
+def overlay_page(panels, name, shade=0.55):
+    """An overlay page: hidden at first, its shade over the page under it blocking that page's controls."""
+    p = stretch(panels, name, active=False)
+    image(p, "Shade", "", [0, 0, 0, shade], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
+    return p
+
+
+def close_button(frame):
+    """The cross in a frame's top right corner: the back step."""
+    return button(frame, "Close", "", [mmm("BackButton")], picture="icon_close", pressed="icon_close",
+                  disabled="icon_close", amin=(1, 1), pos=(-40, -46), size=(56, 56))

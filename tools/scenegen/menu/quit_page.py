@@ -1,7 +1,7 @@
 """The quit question (panel 8)."""
-from ui import ACCENT, DIM, button, image, stretch, text
+from ui import ACCENT, DIM, button, text
 
-from .builder import RED, mmm, titled_frame
+from .builder import RED, mmm, titled_frame, overlay_page
 
 INDEX = 8
 LAYER = 3  # the topmost overlay
@@ -9,8 +9,7 @@ LAYER = 3  # the topmost overlay
 
 def build(panels, menu):
     """8: asks before quitting."""
-    p = stretch(panels, "QuitPanel", active=False)
-    image(p, "Shade", "", [0, 0, 0, 0.6], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
+    p = overlay_page(panels, "QuitPanel", shade=0.6)
     frame = titled_frame(p, "QUIT GAME?", size=(620, 330))
     text(frame, "Question", "Are you sure you want to leave?", font=28, color=DIM, pos=(0, 20), size=(560, 50))
     button(frame, "Yes", "YES", [mmm("QuitYesBtn")], color=RED, font=30, amin=(0.5, 0), pos=(-130, 65),

@@ -1,8 +1,8 @@
 """The timed rewards (panel 10): seven cards, day 1 to day 7, collected through TimeRewardTest."""
 import rules
-from ui import DIM, WHITE, button, image, listener, node, stretch, text
+from ui import DIM, WHITE, image, listener, node, text
 
-from .builder import TIME_REWARD, mmm, titled_frame
+from .builder import TIME_REWARD, titled_frame, overlay_page, close_button
 
 INDEX = 10
 LAYER = 2  # an overlay
@@ -10,13 +10,11 @@ LAYER = 2  # an overlay
 
 def build(panels, m):
     """10: seven reward cards in a row, day 1 to day 7; each card's button collects its reward."""
-    p = stretch(panels, "RewardPanel", active=False)
-    image(p, "Shade", "", [0, 0, 0, 0.55], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
+    p = overlay_page(panels, "RewardPanel")
     frame = titled_frame(p, "DAILY REWARDS", size=(1060, 460))
     text(frame, "Hint", "Come back every day: each reward opens a day after the one before.", font=22,
          color=DIM, amin=(0.5, 1), pos=(0, -100), size=(900, 36))
-    button(frame, "Close", "", [mmm("BackButton")], picture="icon_close", pressed="icon_close",
-           disabled="icon_close", amin=(1, 1), pos=(-40, -46), size=(56, 56))
+    close_button(frame)
     icons = node(frame, "Icons", amin=(0.5, 0), pos=(0, 160), size=(1000, 230))
     paths = []
     for i, cash in enumerate(rules.TIMED_REWARD_CASH):

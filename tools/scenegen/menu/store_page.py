@@ -1,8 +1,9 @@
 """The store (panel 7): free cash for a video, the gem exchange and the daily rewards."""
 import rules
-from ui import ACCENT, DIM, WHITE, button, image, node, stretch, text
+from ui import ACCENT, DIM, WHITE, button, image, node, text
 
-from .builder import ROW, mmm, titled_frame
+from . import rewards_page
+from .builder import ROW, mmm, titled_frame, overlay_page, close_button
 
 INDEX = 7
 LAYER = 2  # an overlay
@@ -10,16 +11,14 @@ LAYER = 2  # an overlay
 
 def build(panels, m):
     """7: free cash for a video, gems for cash, and the daily rewards."""
-    p = stretch(panels, "StorePanel", active=False)
-    image(p, "Shade", "", [0, 0, 0, 0.55], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
+    p = overlay_page(panels, "StorePanel")
     frame = titled_frame(p, "STORE", size=(900, 460))
-    button(frame, "Close", "", [mmm("BackButton")], picture="icon_close", pressed="icon_close",
-           disabled="icon_close", amin=(1, 1), pos=(-40, -46), size=(56, 56))
+    close_button(frame)
     offers = node(frame, "Offers", amin=(0.5, 0.5), pos=(0, -30), size=(840, 280))
     for i, (name, icon, title, detail, method, argument) in enumerate((
             ("Video", "icon_play", "FREE CASH", f"Watch a video: +{rules.VIDEO_CASH}", "WatchAds", None),
             ("Exchange", "icon_gem", "EXCHANGE", f"{rules.EXCHANGE['gems']} gems for {rules.EXCHANGE['cash']} cash", "jemsExchangeOffer", None),
-            ("Daily", "icon_clock", "DAILY", "Seven days of rewards", "OpenSpecificPanel", 10))):
+            ("Daily", "icon_clock", "DAILY", "Seven days of rewards", "OpenSpecificPanel", rewards_page.INDEX))):
         card = image(offers, name, "", ROW, amin=(0.5, 0.5), pos=(-280 + i * 280, 0), size=(250, 270))
         image(card, "Icon", icon, WHITE, amin=(0.5, 1), pos=(0, -62), size=(76, 76))
         text(card, "Title", title, font=28, color=WHITE, bold=True, amin=(0.5, 0.5), pos=(0, 0), size=(230, 40))
