@@ -119,7 +119,7 @@ CameraProbe PlayShot(const Subject& subject, int preset, Session& s) {
     const std::string replayAt = std::to_string(subject.at + 6.5);
     std::string doc = R"({"scene": )" + Q(subject.scene) +
                       R"(, "prefs": {"Controls": 1, "Senstivity": 0.3, "CurrentLevel": )" + std::to_string(subject.level) +
-                      R"(}, "seed": 5, "fps": 30, "duration": )" + std::to_string(subject.at + 11) + R"(, "steps": [
+                      R"(}, "seed": 5, "fps": 20, "duration": )" + std::to_string(subject.at + 10) + R"(, "steps": [
         {"at": 1.0, "set": "LevelManager.ActionCamera.active", "value": true},
         {"at": 1.0, "set": "KR_ActionCamera.RandomIndex", "value": false},
         {"at": 1.0, "set": "KR_ActionCamera.PresetIndex", "value": )" + std::to_string(preset) + "}," +
