@@ -170,7 +170,7 @@ const char* MainMenuManager::SceneNameOf(LevelsType type) {
 
 void MainMenuManager::Start() {
     if (PlayerPrefs::GetInt(SavedKeys::FirstTime) != 0) {
-        SetText(PlayerNameText, PlayerPrefs::GetString(SavedKeys::PlayerName));
+        SetText(PlayerNameText, SavedState::PlayerName());
         SetPanel(1, true);
         OpenSpecificPanel(2);
         ReadSettingsIntoControls();
@@ -268,7 +268,7 @@ void MainMenuManager::BackButton() {
 
 void MainMenuManager::SaveData() {
     if (!Name) return;
-    const std::string typed = Name->text();
+    const std::string typed = SavedState::ShownName(Name->text());
     if (typed.empty()) return;
     PlayerName = typed;
     SetText(PlayerNameText, PlayerName);

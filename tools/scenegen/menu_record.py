@@ -72,8 +72,9 @@ def reward_panel(panels, m):
     p = stretch(panels, "RewardPanel", active=False)
     image(p, "Shade", "", [0, 0, 0, 0.55], blocks=True, amin=(0, 0), amax=(1, 1), size=(0, 0))
     frame = menu._frame(p, "DAILY REWARDS", size=(1060, 460))
-    text(frame, "Hint", "Come back every day: each reward opens a day after the one before.", font=22,
-         color=DIM, amin=(0.5, 1), pos=(0, -100), size=(900, 36))
+    text(frame, "Hint", "Each wait is a day longer than the one before: 1 day for the second reward, 2 for the "
+         "third, up to 6 for the last. After a long absence, several open one after another.", font=20,
+         color=DIM, amin=(0.5, 1), pos=(0, -108), size=(940, 56))
     button(frame, "Close", "", [menu.mmm("BackButton")], picture="icon_close", pressed="icon_close",
            disabled="icon_close", amin=(1, 1), pos=(-40, -46), size=(56, 56))
     icons = node(frame, "Icons", amin=(0.5, 0), pos=(0, 160), size=(1000, 230))
