@@ -7,8 +7,9 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/actors/PedistrinSystem.h"
 #include "game/level/CanvasControls.h"
-#include "game/menu/BadgeReward.h"
+#include "game/level/BadgeReward.h"
 #include "game/rules/Payouts.h"
 #include "game/rules/Rules.h"
 #include "game/state/GameOptions.h"
@@ -90,15 +91,13 @@ void LevelManager::Start() {
     } else if (scene == kTrainingScene) {
         if (m_CanvasObj && m_CanvasObj->MissionStatement)
             m_CanvasObj->MissionStatement->SetText("Kill Total 5 Target in order to Complete Training");
-        SpecificNumber = kStatement;
-        Invoke("GeneralWait", 1.0f);
+        Decide(kStatement, 1.0f);
         SetActionCamera(true);
     } else {
         if (Levels* r = CurrentRecord()) r->IsTimmer = false; // no countdown in endless
         if (m_CanvasObj && m_CanvasObj->MissionStatement)
             m_CanvasObj->MissionStatement->SetText("Endless Mode Don't Miss the Target if loses 3 GAMEOVER");
-        SpecificNumber = kStatement;
-        Invoke("GeneralWait", 1.0f);
+        Decide(kStatement, 1.0f);
         SetActionCamera(false);
     }
     if (IsActionCam) SetActionCamera(true);
@@ -122,8 +121,7 @@ void LevelManager::ActivationofLevels() {
     if (r->NumberofTargets == 1) SetActionCamera(true);
     if (m_CanvasObj && m_CanvasObj->MissionStatement)
         m_CanvasObj->MissionStatement->SetText(" <b><color=red>Target : </color></b> " + r->MissionStatement);
-    SpecificNumber = kStatement;
-    Invoke("GeneralWait", 1.0f);
+    Decide(kStatement, 1.0f);
     needtoKill = r->NumberofTargets;
 }
 
@@ -153,7 +151,7 @@ void LevelManager::CrossMissionStatementPanel() {
     if (m_CanvasObj && m_CanvasObj->m_Panels.size() > CanvasControls::kCountdownPanel &&
         m_CanvasObj->m_Panels[CanvasControls::kCountdownPanel])
         m_CanvasObj->m_Panels[CanvasControls::kCountdownPanel]->SetActive(true);
-    InvokeRepeating("TimerFun", 0.0f, 1.0f);
+    InvokeRepeating(ENGINE_METHOD(TimerFun), 0.0f, 1.0f);
 }
 
 void LevelManager::TimerFun() {
@@ -163,7 +161,7 @@ void LevelManager::TimerFun() {
     if (t <= 0 && r->IsTargetBased) {
         SetFailedReason("You need to do it in Given Time");
         MissionFailed();
-        CancelInvoke("TimerFun");
+        CancelInvoke(ENGINE_METHOD(TimerFun));
         return;
     }
     if (t <= 0) {
@@ -173,7 +171,7 @@ void LevelManager::TimerFun() {
             SetFailedReason("Did not Killed Minimum Targets Required");
             MissionFailed();
         }
-        CancelInvoke("TimerFun");
+        CancelInvoke(ENGINE_METHOD(TimerFun));
     }
     if (m_CanvasObj) m_CanvasObj->TimmerShow(t);
     r->TimmerNumber -= 1;
@@ -183,9 +181,8 @@ void LevelManager::TimerFun() {
 void LevelManager::TargetEliminated() {
     const int scene = ActiveSceneIndex();
     if (scene == kTrainingScene) {
-        SpecificNumber = kActionCameraOff;
         totalKilled += 1;
-        Invoke("GeneralWait", 1.0f);
+        Decide(kActionCameraOff, 1.0f);
         if (totalKilled >= rules::kTrainingKills) {
             MissionCompleted();
             // The range's completion and its badge are paid together; the popup only shows it.
@@ -198,9 +195,8 @@ void LevelManager::TargetEliminated() {
         return;
     }
     if (scene == kEndlessScene) {
-        SpecificNumber = kActionCameraOff;
         totalKilled += 1;
-        Invoke("GeneralWait", 1.0f);
+        Decide(kActionCameraOff, 1.0f);
         rules::PayEndlessKill();
         return;
     }
@@ -219,26 +215,34 @@ void LevelManager::TargetEliminated() {
             std::vector<engine::Handle<engine::GameObject>> people;
             for (engine::Transform* child : group->transform().children())
                 people.emplace_back(&child->gameObject());
-            for (auto& person : people)
-                if (person) person->SendMessage("StartRunning");
+            for (auto& person : people) {
+                if (!person) continue;
+                std::vector<engine::Handle<PedistrinSystem>> walkers;
+                for (PedistrinSystem* walker : person->GetComponents<PedistrinSystem>()) walkers.emplace_back(walker);
+                for (auto& walker : walkers)
+                    if (walker) walker->StartRunning();
+            }
         }
     }
 }
 
 void LevelManager::MissionFailed() {
-    Invoke("GeneralWait", 3.0f);
-    SpecificNumber = kFailed;
+    Decide(kFailed, 3.0f);
 }
 
 void LevelManager::MissionCompleted() {
-    Invoke("GeneralWait", 3.0f);
-    SpecificNumber = kCompleted;
+    Decide(kCompleted, 3.0f);
+}
+
+void LevelManager::Decide(Outcome outcome, float delay) {
+    SpecificNumber = outcome;
+    Invoke(ENGINE_METHOD(GeneralWait), delay);
 }
 
 void LevelManager::GeneralWait() {
-    CancelInvoke("GeneralWait");
+    CancelInvoke(ENGINE_METHOD(GeneralWait));
     engine::Advertising& ads = engine::Advertising::Get();
-    switch (SpecificNumber) {
+    switch (Outcome(SpecificNumber)) {
     case kFailed:
         if (m_CanvasObj) m_CanvasObj->LevelFailedPanelActivation();
         if (ads.IsInterstitialReady()) ads.ShowInterstitial();
@@ -249,7 +253,7 @@ void LevelManager::GeneralWait() {
         if (m_CurrentLevel == rules::kMissionCount - 1 && m_CanvasObj && m_CanvasObj->m_nextCompletepanel)
             m_CanvasObj->m_nextCompletepanel->gameObject().SetActive(false);
         if (m_CanvasObj) m_CanvasObj->LevelCompletePanelActivation();
-        CancelInvoke("TimerFun");
+        CancelInvoke(ENGINE_METHOD(TimerFun));
         if (m_Player) m_Player->SetActive(false);
         if (ads.IsInterstitialReady()) ads.ShowInterstitial();
         if (ads.IsBannerShown()) ads.HideBanner();
