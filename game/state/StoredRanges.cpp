@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
-#include "game/rules/Rules.h"
 #include "game/state/SavedKeys.h"
 
 #include <cmath>
@@ -26,10 +25,10 @@ constexpr Named kIntRanges[] = {
     {SavedKeys::TotalScores, {0, kMax}},
     {SavedKeys::HeadShot, {0, kMax}},
     {SavedKeys::Kills, {0, kMax}},
-    {SavedKeys::LevelCompleted, {0, rules::kMissionCount}},
+    {SavedKeys::LevelCompleted, {0, SavedKeys::HighestLevelCompleted}},
     {SavedKeys::Training, {0, 1}},
-    {SavedKeys::totalRewardGet, {0, int32_t(rules::kTimedRewardCash.size())}},
-    {SavedKeys::Gotit, {0, int32_t(rules::kTimedRewardCash.size())}},
+    {SavedKeys::totalRewardGet, {0, SavedKeys::TimedRewardSteps}},
+    {SavedKeys::Gotit, {0, SavedKeys::TimedRewardSteps}},
 };
 
 // An upgrade key is "Sniper", one digit 0-7 and a property name.
