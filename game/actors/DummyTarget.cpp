@@ -1,6 +1,7 @@
 #include "game/actors/DummyTarget.h"
 
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace game {
 
@@ -31,6 +32,12 @@ void DummyTarget::Update() {
     }
     if (hited && engine::Time::time() > timeTemp + 5.0 * engine::Time::timeScale()) {
         t.SetPositionAndRotation(positionTemp, rotationTemp);
+        // Put back at rest: a teleported body keeps its speed, and a plate that fell would slide
+        // off its post at once.
+        if (auto* body = Target->GetComponent<engine::Rigidbody>()) {
+            body->SetVelocity(engine::Vec3(0));
+            body->SetAngularVelocity(engine::Vec3(0));
+        }
         hited = false;
     }
 }

@@ -119,7 +119,9 @@ void KR_ActionCamera::Update() {
             timeScaleTarget = 1.0f;
         }
     }
-    if (now >= timeTemp + TimeDuration) ClearTarget();
+    // A replay keeps the view until it ends (EndReplay hands it back): the fall after the hit
+    // plays on past the preset's take-over.
+    if (!m_replaying && now >= timeTemp + TimeDuration) ClearTarget();
     if (cameraTemp) {
         for (auto& cam : cams)
             if (cam && cam != MainCamera.Get()) cam->SetEnabled(false);

@@ -1,5 +1,7 @@
 #include "game/weapon/KillReplay.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -43,6 +45,14 @@ namespace {
 constexpr float kLongestShot = 4.0f;
 /// Real seconds after which a replay ends in any case.
 constexpr double kLongestReplay = 30.0;
+/// Real s a replay lasts at least: the bullet's last stretch and the fall take that long to see.
+constexpr double kShortestReplay = 2.5;
+/// Game s of the bullet's flight before the hit that the replay shows slowed down to at most
+/// kLastStretchScale, whatever the preset did: some 25 m of a rifle round, crossing the picture.
+constexpr float kLastStretch = 0.03f;
+constexpr float kLastStretchScale = 0.02f;
+/// Game s after the hit the replay runs on: the struck body falls.
+constexpr float kFall = 1.2f;
 
 ShotTrack::Pose PoseOf(const GameObject& o) {
     return {o.transform().position(), o.transform().rotation()};
@@ -456,7 +466,10 @@ void KillReplay::Update() {
 void KillReplay::Step() {
     KR_ActionCamera* cam = Camera();
     if (!cam) return;
-    const float scale = cam->ReplayTimeScale();
+    float scale = cam->ReplayTimeScale();
+    if (const ShotTrack::Mark* hit = m_last.Find(Event::TargetHited);
+        hit && replayTime < hit->time && replayTime > hit->time - kLastStretch)
+        scale = std::min(scale, kLastStretchScale);
     const float step = KR_ActionCamera::initialFixedTimeStep > 0.001f ? KR_ActionCamera::initialFixedTimeStep : 0.02f;
     replayTime += step * scale;
     PlaceStandIns(replayTime);
@@ -467,10 +480,12 @@ void KillReplay::Step() {
 bool KillReplay::Finished() const {
     if (Time::unscaledTime() - m_playStart > kLongestReplay) return true;
     if (m_nextMark < m_last.marks.size()) return false;
+    if (Time::unscaledTime() - m_playStart < kShortestReplay) return false;
+    // The camera keeps the view through the whole replay; its take-over's own time still counts.
     const KR_ActionCamera* cam = Camera();
-    if (cam && cam->InAction) return false;
+    if (cam && cam->InAction && Time::unscaledTime() < cam->timeTemp + cam->TimeDuration) return false;
     const ShotTrack::Mark* hit = m_last.Find(Event::TargetHited);
-    return replayTime >= (hit ? hit->time : m_last.length());
+    return replayTime >= (hit ? std::min(hit->time + kFall, m_last.length()) : m_last.length());
 }
 
 void KillReplay::Stop() {

@@ -106,7 +106,9 @@ def build_range(scene_roots=None, player_path="Player"):
     for i, (x, z) in enumerate(PLATES):
         stand = plates.child(f"Plate Stand {i + 1}", pos=(x, GROUND_Y, z))
         _solid(stand, "Post", (0, 0.5, 0), (0.1, 1.0, 0.1), [0.3, 0.3, 0.3])
-        plate = stand.add(Obj("Plate", pos=(0, 1.3, 0), scale=(0.5, 0.5, 0.05)))
+        # Standing on the post's top, centred: at rest from the first frame, so that only a
+        # bullet knocks it.
+        plate = stand.add(Obj("Plate", pos=(0, 1.25, 0), scale=(0.5, 0.5, 0.05)))
         _mesh(plate, "cube", [0.75, 0.75, 0.8])
         plate.comp("BoxCollider")
         plate.comp("Rigidbody", mass=2.0)
@@ -121,7 +123,7 @@ def build_range(scene_roots=None, player_path="Player"):
 
 
 def action_camera():
-    """The bullet-time camera with its five presets; inactive until the level controller switches it
+    """The bullet-time camera with its presets; inactive until the level controller switches it
     on. Its camera, listener and spot light start off: a take-over switches them on."""
     cam = Obj("ActionCamera", active=False, pos=(0, 2, 0))
     cam.comp("Camera", enabled=False, fieldOfView=40.0, depth=5, nearClipPlane=0.05)
@@ -132,7 +134,10 @@ def action_camera():
     for kind in ("AP_BulletFollowPreset", "AP_FastHit", "AP_HitSlowPreset", "AP_SlowHitPreset", "AP_Slowmotion"):
         p = presets.child(kind)
         p.comp(kind, ZoomMulti=1.0)
-        names.append(p.path)
+        # The plain slow motion never takes the view: a decisive shot always gets its bullet time,
+        # so the camera picks among the four that do.
+        if kind != "AP_Slowmotion":
+            names.append(p.path)
     # Length: the presets that frame the impact stand 6 m from it; the follow preset trails the
     # bullet at a tenth of that.
     cam.comp("KR_ActionCamera", ActionPresets=names, SpotLight=cam.path, Length=6.0, IgnoreCameraLayer=CAMERA_IGNORE_LAYER)

@@ -105,7 +105,7 @@ TEST(BulletTimeFraming, EveryTakeOverFramesTheShotFromOutsideTheTarget) {
 TEST(BulletTimeFraming, TheKnockedDownDummyFallsOver) {
     Session s = e2e::Play(R"json({"scene": "Training", "prefs": {"Controls": 1}, "seed": 5, "fps": 60, "duration": 4.6,
         "steps": [{"at": 1.0, "set": "KR_ActionCamera.RandomIndex", "value": false},
-                  {"at": 1.0, "set": "KR_ActionCamera.PresetIndex", "value": 4},
+                  {"at": 1.0, "set": "LevelManager.ActionCamera.active", "value": false},
                   {"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}},
                   {"at": 2, "aim": {"path": "Targets/Dummy 1"}, "part": "Head"},
                   {"at": 2, "press": "CanvasControls.m_shootButton"},

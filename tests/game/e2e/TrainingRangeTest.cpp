@@ -5,6 +5,8 @@
 
 #include "game/weapon/Gun.h"
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -264,4 +266,67 @@ TEST(TrainingRange, TheDemoSessionWinsTheRange) {
     EXPECT_EQ(s.At("end>CanvasControls.m_Panels[3].active"), "true");
     EXPECT_EQ(s.At("end>BadgeReward.Status.text"), Q("Dear Demo Bot You Have Won the Rookie Marksman Badge"));
     EXPECT_EQ(s.At("prefs>TotalCash"), R"({"int":3200})");
+}
+
+namespace {
+
+bool ReadPoint(const gametest::Session& s, const std::string& path, double out[3]) {
+    return std::sscanf(s.At(path).c_str(), "[%lf,%lf,%lf]", &out[0], &out[1], &out[2]) == 3;
+}
+
+double Apart(const double a[3], const double b[3]) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+} // namespace
+
+TEST(TrainingPlates, APlateOnItsPostStaysUntilShotAndComesBackAtRest) {
+    const std::string plate = "Plates/Plate Stand 1";
+    auto read = [&](double at, const std::string& as) {
+        return R"({"at": )" + std::to_string(at) + R"(, "read": ["DummyTarget.hited", "DummyTarget.Target.position"],
+                   "on": {"path": ")" + plate + R"("}, "as": ")" + as + R"("})";
+    };
+    // Left alone for ten seconds, none of the three plates moves and none counts as knocked.
+    std::string quiet = R"({"scene": "Training", "prefs": {"Controls": 1}, "seed": 5, "fps": 30, "duration": 10.2, "steps": [)";
+    for (int i = 1; i <= 3; ++i) {
+        const std::string stand = "Plates/Plate Stand " + std::to_string(i);
+        for (double at : {0.1, 10.0})
+            quiet += std::string(i == 1 && at < 1 ? "" : ",") + R"({"at": )" + std::to_string(at) +
+                     R"(, "read": ["DummyTarget.hited", "DummyTarget.Target.position"], "on": {"path": ")" + stand +
+                     R"("}, "as": "p)" + std::to_string(i) + (at < 1 ? "a" : "b") + "\"}";
+    }
+    gametest::Session s = e2e::Play(quiet + "]}");
+    ASSERT_EQ(s.code, 0) << s.error;
+    EXPECT_EQ(s.At("errors"), "[]");
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE("plate " + std::to_string(i));
+        const std::string a = "readings>p" + std::to_string(i) + "a>", b = "readings>p" + std::to_string(i) + "b>";
+        double from[3], to[3];
+        ASSERT_TRUE(ReadPoint(s, a + "DummyTarget.Target.position", from));
+        ASSERT_TRUE(ReadPoint(s, b + "DummyTarget.Target.position", to));
+        EXPECT_LT(Apart(from, to), 0.01) << "no more than the contact's give";
+        EXPECT_EQ(s.At(b + "DummyTarget.hited"), "false");
+    }
+
+    // Shot off, it is put back after its five seconds and stays put: no speed kept from the fall.
+    gametest::Session shot = e2e::Play(
+        R"({"scene": "Training", "prefs": {"Controls": 1}, "seed": 5, "fps": 30, "duration": 16, "steps": [
+        {"at": 1.0, "set": "LevelManager.ActionCamera.active", "value": false},)" +
+        read(1.2, "before") + R"(,
+        {"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}},
+        {"at": 2, "aim": {"path": ")" + plate + R"(/Plate"}},
+        {"at": 2, "press": "CanvasControls.m_shootButton"},)" +
+        read(3, "knocked") + "," + read(14, "back") + "," + read(15.5, "later") + "]}");
+    ASSERT_EQ(shot.code, 0) << shot.error;
+    EXPECT_EQ(shot.At("errors"), "[]");
+    EXPECT_EQ(shot.At("readings>knocked>DummyTarget.hited"), "true");
+    double before[3], knocked[3], back[3], later[3];
+    ASSERT_TRUE(ReadPoint(shot, "readings>before>DummyTarget.Target.position", before));
+    ASSERT_TRUE(ReadPoint(shot, "readings>knocked>DummyTarget.Target.position", knocked));
+    ASSERT_TRUE(ReadPoint(shot, "readings>back>DummyTarget.Target.position", back));
+    ASSERT_TRUE(ReadPoint(shot, "readings>later>DummyTarget.Target.position", later));
+    EXPECT_GT(Apart(before, knocked), 0.05) << "the bullet knocked it";
+    EXPECT_EQ(shot.At("readings>back>DummyTarget.hited"), "false");
+    EXPECT_LT(Apart(before, back), 0.01) << "restored on its post";
+    EXPECT_LT(Apart(back, later), 0.01) << "and at rest there";
 }
