@@ -133,3 +133,174 @@ TEST_F(Window, AControllerPluggedInReachesTheInput) {
 }
 
 } // namespace
+
+namespace {
+
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 7) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+/// The phone's events, pushed into SDL's queue and read back through the window's own pump.
+class PhoneEvents : public Window {
+protected:
+    InputSystem input;
+    void SetUp() override {
+        Window::SetUp();
+        if (IsSkipped()) return;
+        window.SetInput(&input);
+    }
+    void Pump() {
+        window.PumpEvents();
+        input.Latch(1.0f / 60);
+    }
+    const Touch* Finger(int id) const { return input.FindTouch(id); }
+};
+
+TEST_F(PhoneEvents, TwoFingersAimAndFireAtOnce) {
+    // The window is 640 x 360: the aiming finger goes down on the left, the firing one on the right.
+    Push(::Finger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f));
+    Pump();
+    Push(::Finger(SDL_FINGERMOTION, 1001, 0.30f, 0.45f));
+    Push(::Finger(SDL_FINGERDOWN, 2002, 0.9f, 0.75f));
+    Pump();
+    ASSERT_EQ(input.touchCount(), 2) << "both fingers are touches of their own";
+    const Touch* aim = Finger(1);
+    const Touch* fire = Finger(2);
+    ASSERT_TRUE(aim && fire);
+    EXPECT_EQ(aim->phase, TouchPhase::Moved);
+    EXPECT_NEAR(aim->deltaPosition.x, 32, 1e-3) << "a twentieth of the width";
+    EXPECT_NEAR(aim->deltaPosition.y, 18, 1e-3) << "up the screen is up";
+    EXPECT_EQ(fire->phase, TouchPhase::Began);
+    EXPECT_NEAR(fire->position.x, 576, 1e-3);
+    EXPECT_NEAR(fire->position.y, 90, 1e-3) << "y counts from the bottom";
+    EXPECT_FALSE(input.GetMouseButton(0)) << "no mouse is made up from the first finger";
+
+    // Letting go of the aiming finger frees its number for the next finger down.
+    Push(::Finger(SDL_FINGERUP, 1001, 0.30f, 0.45f));
+    Pump();
+    EXPECT_EQ(Finger(1)->phase, TouchPhase::Ended);
+    EXPECT_EQ(Finger(2)->phase, TouchPhase::Stationary);
+    Push(::Finger(SDL_FINGERDOWN, 3003, 0.1f, 0.1f));
+    Pump();
+    ASSERT_NE(Finger(1), nullptr);
+    EXPECT_EQ(Finger(1)->phase, TouchPhase::Began);
+    EXPECT_EQ(input.touchCount(), 2);
+}
+
+TEST_F(PhoneEvents, APinchSpreadsTwoFingers) {
+    Push(::Finger(SDL_FINGERDOWN, 5, 0.45f, 0.5f));
+    Push(::Finger(SDL_FINGERDOWN, 6, 0.55f, 0.5f));
+    Pump();
+    ASSERT_EQ(input.touchCount(), 2);
+    const float before = glm::distance(input.GetTouch(0).position, input.GetTouch(1).position);
+    Push(::Finger(SDL_FINGERMOTION, 5, 0.35f, 0.5f));
+    Push(::Finger(SDL_FINGERMOTION, 6, 0.65f, 0.5f));
+    Pump();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Moved);
+    const float after = glm::distance(input.GetTouch(0).position, input.GetTouch(1).position);
+    EXPECT_NEAR(before, 64, 1e-3);
+    EXPECT_NEAR(after, 192, 1e-3);
+
+    // Focus lost with both down: both are canceled, and fingers that go down later start afresh.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    Pump();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+    Push(::Finger(SDL_FINGERMOTION, 5, 0.2f, 0.5f));
+    Pump();
+    EXPECT_EQ(input.touchCount(), 0) << "a move of a forgotten finger is not a new touch";
+}
+
+TEST_F(PhoneEvents, MouseEventsMadeUpFromTouchesAreDropped) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.which = SDL_TOUCH_MOUSEID;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 100;
+    press.button.y = 100;
+    Push(press);
+    SDL_Event synthetic = ::Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);
+    Push(synthetic);
+    Pump();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_ORIENTATIONS), "LandscapeLeft LandscapeRight");
+}
+
+TEST_F(PhoneEvents, TheBackButtonIsEscape) {
+    SDL_Event back{};
+    back.type = SDL_KEYDOWN;
+    back.key.keysym.sym = SDLK_AC_BACK;
+    back.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    Push(back);
+    Pump();
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Escape));
+    back.type = SDL_KEYUP;
+    Push(back);
+    Pump();
+    EXPECT_TRUE(input.GetKeyUp(KeyCode::Escape));
+}
+
+TEST_F(PhoneEvents, SensorReadingsFeedTheAccelerometerAndGyroscope) {
+    // The offscreen driver has no sensors: stand-ins with made-up instance ids, as a phone's would be.
+    constexpr SDL_SensorID kAccel = 9001, kGyro = 9002;
+    window.translator().sensors().Attach(kAccel, SDL_SENSOR_ACCEL, &input);
+    window.translator().sensors().Attach(kGyro, SDL_SENSOR_GYRO, &input);
+    auto reading = [](SDL_SensorID id, float x, float y, float z, Uint64 micros) {
+        SDL_Event e{};
+        e.type = SDL_SENSORUPDATE;
+        e.sensor.which = id;
+        e.sensor.data[0] = x;
+        e.sensor.data[1] = y;
+        e.sensor.data[2] = z;
+        e.sensor.timestamp_us = micros;
+        return e;
+    };
+    Push(reading(kAccel, 0, 0, SDL_STANDARD_GRAVITY, 1000)); // lying face up
+    Push(reading(kGyro, 0, 0, 0, 1000));
+    Push(reading(kGyro, 0, 1.0f, 0, 101000)); // turning about y at 1 rad/s for 0.1 s
+    Pump();
+    input.gyroscope().SetEnabled(true);
+    EXPECT_TRUE(input.gyroscope().supported());
+    EXPECT_NEAR(input.acceleration().z, -1.0f, 1e-6) << "face up reads -1 g on z";
+    EXPECT_NEAR(input.acceleration().x, 0.0f, 1e-6);
+    EXPECT_EQ(input.gyroscope().rotationRate(), Vec3(0, 1, 0));
+    const Quat expected = glm::angleAxis(0.1f, Vec3(0, 1, 0));
+    EXPECT_NEAR(input.gyroscope().attitude().y, expected.y, 1e-5);
+    EXPECT_NEAR(input.gyroscope().attitude().w, expected.w, 1e-5);
+
+    // A reading that is not a number leaves the last good one.
+    Push(reading(kAccel, NAN, 0, 0, 2000));
+    Pump();
+    EXPECT_NEAR(input.acceleration().z, -1.0f, 1e-6);
+}
+
+TEST_F(PhoneEvents, TextInputIsOnOnlyWhileAFieldWantsIt) {
+    window.PumpEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "no on-screen keyboard over the game";
+    input.SetTextEntryWanted(true);
+    window.PumpEvents();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "Ana", sizeof(text.text.text));
+    Push(text);
+    Pump();
+    EXPECT_EQ(input.inputString(), "Ana");
+    input.SetTextEntryWanted(false);
+    window.PumpEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+} // namespace
