@@ -34,6 +34,7 @@ public:
     const std::string& path() const override { return m_path; }
     bool BeginBatch() override;
     bool EndBatch(bool commit) override;
+    bool Commit() override;
 
 private:
     struct StatementDeleter {

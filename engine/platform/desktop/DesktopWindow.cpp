@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Browser.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlGlWindow.h"
 
@@ -53,6 +54,12 @@ void DesktopWindow::SetPhoneHints() {
 bool DesktopWindow::Open(const std::string& title, int width, int height) {
     if (m_window) return true;
     SetPhoneHints();
+    // Addresses the browser service has checked open through SDL (on a phone, its browser app).
+    Browser::SetSystemOpener([](const std::string& address) {
+        if (SDL_OpenURL(address.c_str()) == 0) return true;
+        Log::Warning(Str("browser: cannot open ", address, ": ", SDL_GetError()));
+        return false;
+    });
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(Str("desktop: SDL video does not start: ", SDL_GetError()));

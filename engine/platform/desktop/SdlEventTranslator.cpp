@@ -108,6 +108,27 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, InputSystem* input) {
     case SDL_QUIT:
         m_quit = true;
         break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+    case SDL_APP_TERMINATING:
+    case SDL_APP_LOWMEMORY: {
+        const AppEvent event = e.type == SDL_APP_WILLENTERBACKGROUND   ? AppEvent::WillEnterBackground
+                               : e.type == SDL_APP_DIDENTERBACKGROUND  ? AppEvent::DidEnterBackground
+                               : e.type == SDL_APP_WILLENTERFOREGROUND ? AppEvent::WillEnterForeground
+                               : e.type == SDL_APP_DIDENTERFOREGROUND  ? AppEvent::DidEnterForeground
+                               : e.type == SDL_APP_TERMINATING         ? AppEvent::Terminating
+                                                                       : AppEvent::LowMemory;
+        // Fingers down when the app is sent away never come up.
+        if (event == AppEvent::WillEnterBackground) {
+            if (input) input->ReleaseAll();
+            m_fingers.clear();
+        }
+        if (Engine::HasCurrent()) Engine::Current().PostAppEvent(event);
+        if (event == AppEvent::Terminating) m_quit = true;
+        break;
+    }
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:

@@ -27,8 +27,10 @@ public:
     /// goes down); mouse events SDL makes up from touches are dropped, so a finger is never seen
     /// twice. A window resize updates Screen and the input system's screen size; losing focus
     /// releases every key, button and finger; controller events go to the controller adapter and
-    /// sensor readings to the sensor adapter. Returns false once the player asked to quit (window
-    /// closed).
+    /// sensor readings to the sensor adapter. SDL's application events (background, foreground,
+    /// terminating, low memory) are posted to the current engine (Engine::PostAppEvent); going to
+    /// the background also releases every finger and key. Returns false once the player asked to
+    /// quit (window closed) or the system ends the app.
     bool Translate(const SDL_Event& event, InputSystem* input);
     bool quitRequested() const { return m_quit; }
     int drawableWidth() const { return m_drawableW; }
