@@ -3,6 +3,15 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Screen.h"
+#include "engine/app/GameStore.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+
+#include <filesystem>
 #ifdef SNIPER_HAVE_DEVTOOLS
 #include "engine/core/Engine.h"
 #include "engine/devtools/DevOverlay.h"
@@ -301,6 +310,107 @@ TEST_F(PhoneEvents, TextInputIsOnOnlyWhileAFieldWantsIt) {
     input.SetTextEntryWanted(false);
     window.PumpEvents();
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+} // namespace
+
+namespace {
+
+/// Writes down the app events it is told of.
+class AppEventRecorder final : public EngineSystem {
+public:
+    const char* Name() const override { return "AppEventRecorder"; }
+    void AppStateChanged(AppEvent event) override { events.push_back(event); }
+    std::vector<AppEvent> events;
+};
+
+std::uintmax_t SizeOr0(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(p, ec);
+    return ec ? 0 : size;
+}
+
+/// SDL's application events through the window's own pump, on an engine that draws into the
+/// window and keeps a store.
+TEST_F(Window, TheAppSentAwayAndBackKeepsItsStoreAndItsPicture) {
+    Engine engine;
+    engine.SetSceneList({{"Empty", [](Scene&, std::string&) { return true; }}});
+    ASSERT_TRUE(engine.LoadSceneNow(0));
+    auto& input = engine.AddSystem<InputSystem>();
+    window.SetInput(&input);
+    auto& recorder = engine.AddSystem<AppEventRecorder>();
+    engine.AddSystem<GameStoreKeeper>();
+    auto& render = engine.AddSystem<RenderSystem>(window.CreateRenderContext());
+    if (!render.hasContext()) GTEST_SKIP() << "the renderer does not start on this window's GL";
+
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "lifecycle_store";
+    std::filesystem::remove_all(folder);
+    std::string error;
+    auto store = KeyValueStore::Open((folder / "state.db").string(), "PlayerPrefs", error);
+    ASSERT_NE(store, nullptr) << error;
+    PlayerPrefs::Install(store.get());
+    PlayerPrefs::SetInt("TotalCash", 250);
+    const std::filesystem::path wal = folder / "state.db-wal";
+    ASSERT_GT(SizeOr0(wal), 0u) << "the write waits in the write-ahead log";
+
+    GameObject* cam = engine.CreateGameObject("Camera");
+    cam->transform().SetPosition({0, 2, -5});
+    cam->AddComponent<Camera>()->backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+    GameObject* box = engine.CreateGameObject("Box");
+    box->AddComponent<MeshFilter>()->mesh = "cube";
+    box->AddComponent<MeshRenderer>()->color = {0.9f, 0.4f, 0.1f, 1};
+    std::vector<uint8_t> before, after;
+    int w = 0, h = 0;
+    engine.Frame(1.0 / 60);
+    ASSERT_TRUE(render.ReadPixels(before, w, h));
+
+    auto app = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.touchId = 3;
+    finger.tfinger.fingerId = 1;
+    Push(finger);
+    window.PumpEvents();
+    engine.Frame(1.0 / 60);
+    ASSERT_EQ(input.touchCount(), 1);
+
+    Push(app(SDL_APP_WILLENTERBACKGROUND));
+    Push(app(SDL_APP_DIDENTERBACKGROUND));
+    EXPECT_TRUE(window.PumpEvents());
+    EXPECT_TRUE(engine.appState().inBackground());
+    EXPECT_EQ(SizeOr0(wal), 0u) << "the store was committed into its file";
+    EXPECT_TRUE(render.graphicsReleased());
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled) << "a finger down when the app left never comes up";
+
+    Push(app(SDL_APP_WILLENTERFOREGROUND));
+    Push(app(SDL_APP_DIDENTERFOREGROUND));
+    window.PumpEvents();
+    EXPECT_FALSE(engine.appState().inBackground());
+    EXPECT_FALSE(render.graphicsReleased());
+    engine.Frame(1.0 / 60);
+    ASSERT_TRUE(render.ReadPixels(after, w, h));
+    EXPECT_TRUE(after == before) << "the frame after coming back is the frame before";
+
+    Push(app(SDL_APP_LOWMEMORY));
+    window.PumpEvents();
+    Push(app(SDL_APP_TERMINATING));
+    EXPECT_FALSE(window.PumpEvents()) << "the system ending the app ends the loop";
+    EXPECT_EQ(PlayerPrefs::Installed(), nullptr) << "nothing more is written while the app ends";
+    EXPECT_EQ(recorder.events,
+              (std::vector<AppEvent>{AppEvent::WillEnterBackground, AppEvent::DidEnterBackground,
+                                     AppEvent::WillEnterForeground, AppEvent::DidEnterForeground,
+                                     AppEvent::LowMemory, AppEvent::Terminating}));
+    auto reopened = KeyValueStore::Open((folder / "state.db").string(), "PlayerPrefs", error);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("TotalCash"), 250);
+    store.reset();
+    reopened.reset();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
