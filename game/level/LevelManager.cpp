@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/actors/PedistrinSystem.h"
 #include "game/level/CanvasControls.h"
-#include "game/menu/BadgeReward.h"
+#include "game/level/BadgeReward.h"
 #include "game/rules/Payouts.h"
 #include "game/rules/Rules.h"
 #include "game/state/GameOptions.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/menu/GameSettings.h"
+#include "game/level/GameSettings.h"
 #include "game/menu/MenuRank.h"
 #include "game/menu/PlayerRecord.h"
 #include "game/menu/PrivacyPolicyDailog.h"

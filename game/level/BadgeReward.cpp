@@ -1,4 +1,4 @@
-#include "game/menu/BadgeReward.h"
+#include "game/level/BadgeReward.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/KeyValueStore.h"
