@@ -22,6 +22,7 @@ Hookup& Answering() {
 KeyValueStore* Installed() {
     return Answering().installed;
 }
+PlayerPrefs::ReadLimits g_limits;
 
 // An empty key is what a key builder gives for an index out of range: the step is skipped.
 bool Writable(const std::string& key) {
@@ -76,11 +77,17 @@ KeyValueStore* PlayerPrefs::Installed() {
     return engine::Installed();
 }
 
+void PlayerPrefs::SetReadLimits(ReadLimits limits) {
+    g_limits = limits;
+}
+
 int32_t PlayerPrefs::GetInt(const std::string& key) {
-    return Readable(key) ? Installed()->GetInt(key) : 0;
+    const int32_t stored = Readable(key) ? Installed()->GetInt(key) : 0;
+    return g_limits.intValue ? g_limits.intValue(key, stored) : stored;
 }
 float PlayerPrefs::GetFloat(const std::string& key) {
-    return Readable(key) ? Installed()->GetFloat(key) : 0.0f;
+    const float stored = Readable(key) ? Installed()->GetFloat(key) : 0.0f;
+    return g_limits.floatValue ? g_limits.floatValue(key, stored) : stored;
 }
 std::string PlayerPrefs::GetString(const std::string& key) {
     return Readable(key) ? Installed()->GetString(key) : std::string();
