@@ -231,6 +231,9 @@ def build_hud(player_path):
     countdown, minutes, seconds = _countdown(panels)
     _subtitles(root, readout.find("Panel").path)
     fade = image(root, "Fade", "", [0, 0, 0, 1], active=False, amin=(0, 0), amax=(1, 1), size=(0, 0))
+    # A kill's word, above the crosshair once the view is the player's again.
+    callout = text(root, "Callout", "", font=40, color=ACCENT, bold=True, active=False, amin=(0.5, 0.5),
+                   pos=(0, 170), size=(420, 60))
 
     rows = pause.find("Frame").find("Settings")
     r_lay, _, r_ammo, r_zoom = layouts["Right"]
@@ -259,6 +262,7 @@ def build_hud(player_path):
     root.comp("AppliedOptions")
     # Off under bullet time, the replay and the panels that stop the game.
     root.comp("HudOverlays", Overlays=[markers.path, scope.path, countdown.path])
+    root.comp("HitCallout", Label=callout.path)
     return root, markers.path
 
 

@@ -130,3 +130,43 @@ TEST(HudOverlays, TheViewsReturnBringsThemBackAndThePauseCoversThem) {
     EXPECT_EQ(at("paused", "HudOverlays.Overlays[0].active"), "false");
     EXPECT_EQ(at("paused", "HudOverlays.Overlays[2].active"), "false");
 }
+
+TEST(HudOverlays, AKillIsCalledOutOnceTheViewIsBack) {
+    // Mission 7 goes on after a kill: a head shot on one of the smugglers, in bullet time.
+    auto session = [](const std::string& prefs) {
+        std::string steps = std::string(kClose) + R"(,
+            {"at": 2, "set": "LevelManager.ActionCamera.active", "value": true},
+            {"at": 2.1, "aim": {"path": "Missions/Mission 7/Targets/Target 1"}, "part": "Head"},
+            {"at": 2.1, "press": "CanvasControls.m_shootButton"})";
+        for (int i = 0; i < 40; ++i)
+            steps += R"(, {"at": )" + std::to_string(2.2 + i * 0.25) +
+                     R"(, "read": ["HitCallout.showing", "HitCallout.Label.text", "KR_ActionCamera.MainCamera.enabled"], "as": "f)" +
+                     std::to_string(i) + "\"}";
+        return e2e::Play(R"({"scene": "Kestrova 1", "prefs": {"Controls": 1, "Senstivity": 0.3, "CurrentLevel": 6)" + prefs +
+                         R"(}, "seed": 5, "fps": 30, "duration": 12.5, "steps": [)" + steps +
+                         R"(], "read": ["LevelManager.totalKilled", "LevelManager.HeadSshots"]})");
+    };
+    Session s = session("");
+    ASSERT_EQ(s.code, 0) << s.error;
+    EXPECT_EQ(s.At("errors"), "[]");
+    int shownInBulletTime = 0, shown = 0;
+    std::string word;
+    for (int i = 0; i < 40; ++i) {
+        const std::string f = "readings>f" + std::to_string(i) + ">";
+        if (s.At(f + "HitCallout.showing") != "true") continue;
+        ++shown;
+        word = s.At(f + "HitCallout.Label.text");
+        if (s.At(f + "KR_ActionCamera.MainCamera.enabled") == "true") ++shownInBulletTime;
+    }
+    EXPECT_GE(shown, 3) << "shown after the view came back";
+    EXPECT_LE(shown, 8) << "for a moment only";
+    EXPECT_EQ(shownInBulletTime, 0);
+    ASSERT_EQ(s.At("end>LevelManager.totalKilled"), "1");
+    // The word says what the kill was.
+    EXPECT_EQ(word, s.At("end>LevelManager.HeadSshots") == "1" ? "\"Head shot\"" : "\"Target down\"");
+
+    Session calm = session(R"(, "OptReduceFlashes": 1)");
+    ASSERT_EQ(calm.code, 0) << calm.error;
+    for (int i = 0; i < 40; ++i)
+        EXPECT_NE(calm.At("readings>f" + std::to_string(i) + ">HitCallout.showing"), "true") << "reduce flashes is on";
+}

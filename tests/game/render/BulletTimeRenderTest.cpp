@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,68 @@ TEST_P(BulletTimeRender, MissionOnesShotShowsTheStreet) {
             if (brightness < 170) ++street;
         }
     EXPECT_GT(street * 10, total * 7) << street << " of " << total << " pixels of the street; see " << file;
+}
+
+/// Frames of bullet time and of the replay in four missions: the rooftop's courier (1), the crane's
+/// hacker at the cafe (8), the runner after the collapse (13) and the boss on Market Road (16).
+/// Each is drawn through the follow preset; tools/shots/town_strips.py lays them out in strips.
+TEST_P(BulletTimeRender, FramesOfFourMissionsShowTheTown) {
+    const auto [width, height] = GetParam();
+    const std::string folder = rendertest::PictureFolder("sniper-bullet-time");
+    const sniper::ServiceOptions options = rendertest::DrawingOptions(width, height);
+    struct Mission {
+        int number;
+        double shot;
+        std::string aim;
+    } missions[] = {
+        {1, 2.0, R"({"path": "Missions/Mission 1/Targets/Target 1"})"},
+        {8, 2.0, R"({"path": "Missions/Mission 8/Targets/Target 1"})"},
+        {13, 12.0, R"({"type": "PedistrinSystem", "where": {"m_PersonType": "Target", "Died": false}})"},
+        {16, 2.0, R"({"path": "Missions/Mission 16/Targets/Target 1"})"},
+    };
+    for (const Mission& m : missions) {
+        SCOPED_TRACE("mission " + std::to_string(m.number));
+        std::string error;
+        std::unique_ptr<engine::Engine> engine = sniper::MakeGameEngine(options, error);
+        ASSERT_NE(engine, nullptr) << error;
+        auto* render = engine->GetSystem<engine::RenderSystem>();
+        if (!render || !render->hasContext()) GTEST_SKIP() << "no headless GL on this machine";
+        const std::string stem = folder + "/town-bullet-time-" + std::to_string(m.number) +
+                                 (width == 1280 ? "" : "-" + std::to_string(width));
+        engine::ScenarioRunner runner(*engine, options.assetFolder);
+        sniper::WireScenarioVerbs(runner);
+        auto at = [&](double t) { return std::to_string(m.shot + t); };
+        // Small frames: five to a row in the strips.
+        const std::string size = width == 1280 ? "0.4" : "0.25";
+        const std::string doc = R"({"scene": "Kestrova 1", "fps": 30, "seed": 5, "duration": )" + at(14) + R"(,
+            "prefs": {"Controls": 1, "Senstivity": 0.3, "CurrentLevel": )" + std::to_string(m.number - 1) + R"(, "Graphics": 2},
+            "steps": [
+              {"at": 1.0, "set": "KR_ActionCamera.RandomIndex", "value": false, "on": {"path": "ActionCamera"}},
+              {"at": 1.0, "set": "LevelManager.ActionCamera.active", "value": true},
+              {"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}},
+              {"at": )" + at(0) + R"(, "aim": )" + m.aim + R"(, "part": "Head"},
+              {"at": )" + at(0) + R"(, "press": "CanvasControls.m_shootButton"},
+              {"at": )" + at(0.5) + R"(, "screenshot": ")" + stem + R"(-a.png", "size": )" + size + R"(},
+              {"at": )" + at(2.0) + R"(, "screenshot": ")" + stem + R"(-b.png", "size": )" + size + R"(},
+              {"at": )" + at(4.0) + R"(, "screenshot": ")" + stem + R"(-c.png", "size": )" + size + R"(},
+              {"at": )" + at(10.5) + R"(, "call": "CanvasControls.ActiveSpecificPanel", "args": [3]},
+              {"at": )" + at(10.5) + R"(, "call": "KillReplay.Play"},
+              {"at": )" + at(11.3) + R"(, "screenshot": ")" + stem + R"(-d.png", "size": )" + size + R"(},
+              {"at": )" + at(12.6) + R"(, "screenshot": ")" + stem + R"(-e.png", "size": )" + size + R"(},
+              {"at": )" + at(11.3) + R"(, "read": "KillReplay.playing", "as": "replay"}]})";
+        engine::Value parsed, result;
+        ASSERT_TRUE(engine::ParseJson(doc, parsed, error)) << error;
+        ASSERT_TRUE(runner.Parse(parsed, error)) << error;
+        ASSERT_EQ(runner.Run(result, error), engine::ScenarioRunner::kRan) << error;
+        EXPECT_EQ(engine::WriteJson(*result.AsRecord().Find("errors"), -1), "[]");
+        EXPECT_EQ(engine::WriteJson(*result.AsRecord().Find("readings"), -1), R"({"replay":{"KillReplay.playing":true}})");
+        for (const char* frame : {"a", "b", "c", "d", "e"}) {
+            std::error_code ec;
+            const std::string file = stem + "-" + frame + ".png";
+            ASSERT_TRUE(std::filesystem::exists(file, ec)) << file;
+            EXPECT_GT(std::filesystem::file_size(file, ec), 5000u) << file << ": a picture with something in it";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BulletTimeRender,
