@@ -27,6 +27,38 @@ struct MenuPage {
     const char* focusStart = nullptr;
     /// The home backdrop shows behind the page (the dimmed one behind every other page).
     bool homePicture = false;
+
+    /// A page file's declaration, read as a sentence:
+    /// MenuPage::At(kHomePanel, "home").BackTo(kQuitPanel).FocusOn("Modes/Play").ShowingHome().
+    static constexpr MenuPage At(int index, const char* name) {
+        MenuPage page;
+        page.index = index;
+        page.name = name;
+        return page;
+    }
+    constexpr MenuPage BackTo(int target) const {
+        MenuPage page = *this;
+        page.back = Back::ToPage;
+        page.backTo = target;
+        return page;
+    }
+    /// An overlay; its back step returns to the page under it unless BackTo says otherwise.
+    constexpr MenuPage Overlay() const {
+        MenuPage page = *this;
+        page.overlay = true;
+        page.back = Back::ToPageUnder;
+        return page;
+    }
+    constexpr MenuPage FocusOn(const char* path) const {
+        MenuPage page = *this;
+        page.focusStart = path;
+        return page;
+    }
+    constexpr MenuPage ShowingHome() const {
+        MenuPage page = *this;
+        page.homePicture = true;
+        return page;
+    }
 };
 
 /// The pages the page files declared, by index.
@@ -62,8 +94,8 @@ void ShowMenuImage(const engine::Handle<engine::Image>& image, bool shown);
 
 } // namespace game
 
-/// In a page's source file: GAME_MENU_PAGE(Home, {.index = ..., .name = "home", ...}).
-#define GAME_MENU_PAGE(Id, ...)                                                                       \
-    namespace {                                                                                       \
-    [[maybe_unused]] const bool kMenuPageDeclared##Id = ::game::MenuPages::Register(::game::MenuPage __VA_ARGS__); \
+/// In a page's source file: GAME_MENU_PAGE(Home, MenuPage::At(MainMenuManager::kHomePanel, "home")...).
+#define GAME_MENU_PAGE(Id, page)                                                                             \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool kMenuPageDeclared##Id = ::game::MenuPages::Register(page);                   \
     }
