@@ -12,10 +12,8 @@ namespace game {
 
 using engine::PlayerPrefs;
 
-GAME_MENU_PAGE(Home, MenuPage::At(MainMenuManager::kHomePanel, "home")
-                         .BackTo(MainMenuManager::kQuitPanel)
-                         .FocusOn("Modes/Play")
-                         .ShowingHome())
+GAME_MENU_PAGE(
+    Home, MenuPage::At(MainMenuManager::kHomePanel, "home").BackTo(MainMenuManager::kQuitPanel).ShowingHome())
 
 void MainMenuManager::MainPlayBtn() {
     OpenSpecificPanel(kMissionsPanel);

@@ -13,9 +13,8 @@ namespace game {
 
 using engine::PlayerPrefs;
 
-GAME_MENU_PAGE(Missions, MenuPage::At(MainMenuManager::kMissionsPanel, "missions")
-                             .BackTo(MainMenuManager::kHomePanel)
-                             .FocusOn("Card/PlayButton"))
+GAME_MENU_PAGE(Missions,
+               MenuPage::At(MainMenuManager::kMissionsPanel, "missions").BackTo(MainMenuManager::kHomePanel))
 
 void MainMenuManager::MissionLevels(int entry) {
     // All missions done passes one past the last; a damaged store may pass anything.

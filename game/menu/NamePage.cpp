@@ -10,7 +10,7 @@ namespace game {
 
 using engine::PlayerPrefs;
 
-GAME_MENU_PAGE(Name, MenuPage::At(MainMenuManager::kNamePanel, "name").FocusOn("Frame/Continue"))
+GAME_MENU_PAGE(Name, MenuPage::At(MainMenuManager::kNamePanel, "name"))
 
 void MainMenuManager::SaveData() {
     if (!Name) return;

@@ -5,7 +5,7 @@
 
 namespace game {
 
-GAME_MENU_PAGE(Quit, MenuPage::At(MainMenuManager::kQuitPanel, "quit").Overlay().FocusOn("Frame/No"))
+GAME_MENU_PAGE(Quit, MenuPage::At(MainMenuManager::kQuitPanel, "quit").Overlay())
 
 void MainMenuManager::QuitYesBtn() {
     engine::Application::Quit();

@@ -44,9 +44,8 @@ bool Reads(const engine::Handle<engine::Text>& label, const char* text) {
 
 } // namespace
 
-GAME_MENU_PAGE(Rifle, MenuPage::At(MainMenuManager::kRiflePanel, "rifle")
-                          .BackTo(MainMenuManager::kMissionsPanel)
-                          .FocusOn("Card/SelectButton"))
+GAME_MENU_PAGE(Rifle,
+               MenuPage::At(MainMenuManager::kRiflePanel, "rifle").BackTo(MainMenuManager::kMissionsPanel))
 
 const char* MainMenuManager::SceneNameOf(LevelsType type) {
     switch (type) {
