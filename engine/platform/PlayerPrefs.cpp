@@ -5,6 +5,12 @@ namespace engine {
 namespace {
 KeyValueStore* g_installed = nullptr;
 PlayerPrefs::ReadLimits g_limits;
+int g_unsaved = 0;          ///< writes and transactions the store did not keep since the last clear
+std::string g_firstUnsaved; ///< what the first of them was
+
+void NoteUnsaved(const std::string& what) {
+    if (g_unsaved++ == 0) g_firstUnsaved = what;
+}
 bool g_toldNoStore = false; ///< the log said that writes are dropped (once until a store comes)
 
 // An empty key is what a key builder gives for an index out of range: the step is skipped.
@@ -29,7 +35,10 @@ bool Readable(const std::string& key) {
 } // namespace
 
 StoreTransaction::StoreTransaction() : m_store(g_installed) {
-    m_open = m_store && m_store->BeginBatch();
+    // Entered even when the transaction cannot start: the store then refuses the scope's writes and
+    // its end reports that nothing was kept.
+    m_open = m_store != nullptr;
+    if (m_store) m_store->BeginBatch();
 }
 
 StoreTransaction::~StoreTransaction() {
@@ -37,9 +46,11 @@ StoreTransaction::~StoreTransaction() {
 }
 
 bool StoreTransaction::Commit() {
-    if (!m_open) return m_store != nullptr;
+    if (!m_open) return m_store != nullptr && m_committed;
     m_open = false;
-    return m_store->EndBatch(true);
+    m_committed = m_store->EndBatch(true);
+    if (!m_committed) NoteUnsaved("a transaction's writes were not kept");
+    return m_committed;
 }
 
 void StoreTransaction::Rollback() {
@@ -73,13 +84,29 @@ std::string PlayerPrefs::GetString(const std::string& key) {
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
-    if (Writable(key)) g_installed->SetInt(key, value);
+    if (Writable(key) && !g_installed->SetInt(key, value)) NoteUnsaved("'" + key + "' was not saved");
 }
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    if (Writable(key)) g_installed->SetFloat(key, value);
+    if (Writable(key) && !g_installed->SetFloat(key, value)) NoteUnsaved("'" + key + "' was not saved");
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    if (Writable(key)) g_installed->SetString(key, value);
+    if (Writable(key) && !g_installed->SetString(key, value)) NoteUnsaved("'" + key + "' was not saved");
+}
+
+int PlayerPrefs::UnsavedWrites() {
+    return g_unsaved;
+}
+const std::string& PlayerPrefs::FirstUnsaved() {
+    return g_firstUnsaved;
+}
+void PlayerPrefs::RestoreUnsaved(int count) {
+    if (count >= g_unsaved) return;
+    g_unsaved = count < 0 ? 0 : count;
+    if (g_unsaved == 0) g_firstUnsaved.clear();
+}
+void PlayerPrefs::ClearUnsaved() {
+    g_unsaved = 0;
+    g_firstUnsaved.clear();
 }
 
 } // namespace engine
