@@ -83,14 +83,19 @@ std::string PlayerPrefs::GetString(const std::string& key) {
     return Readable(key) ? g_installed->GetString(key) : std::string();
 }
 
+// A write that fails is tried once more (a passing failure of the disk); inside a transaction that
+// already failed the store refuses it again at once, and the transaction's end reports it.
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
-    if (Writable(key) && !g_installed->SetInt(key, value)) NoteUnsaved("'" + key + "' was not saved");
+    if (Writable(key) && !g_installed->SetInt(key, value) && !g_installed->SetInt(key, value))
+        NoteUnsaved("'" + key + "' was not saved");
 }
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    if (Writable(key) && !g_installed->SetFloat(key, value)) NoteUnsaved("'" + key + "' was not saved");
+    if (Writable(key) && !g_installed->SetFloat(key, value) && !g_installed->SetFloat(key, value))
+        NoteUnsaved("'" + key + "' was not saved");
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    if (Writable(key) && !g_installed->SetString(key, value)) NoteUnsaved("'" + key + "' was not saved");
+    if (Writable(key) && !g_installed->SetString(key, value) && !g_installed->SetString(key, value))
+        NoteUnsaved("'" + key + "' was not saved");
 }
 
 int PlayerPrefs::UnsavedWrites() {
