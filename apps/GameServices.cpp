@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/FieldAccess.h"
+#include "engine/app/GameStore.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
@@ -302,16 +303,12 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
         if (!context) engine::Log::Warning("no headless rendering: " + error);
     }
     if (context) {
-        // The pictures and meshes are made once per process, and only where something is drawn.
-        static bool artMade = false;
-        if (!artMade) game::RegisterProceduralArt();
-        artMade = true;
+        // The pictures and meshes go into this engine's libraries, only where something is drawn.
+        game::RegisterProceduralArt();
     } else {
         // The people's clips and controller drive the game's rules (a clip named "Attack" arms a
         // shooter), so they are there with or without drawing.
-        static bool clipsMade = false;
-        if (!clipsMade) game::RegisterPersonAnimations();
-        clipsMade = true;
+        game::RegisterPersonAnimations();
     }
     // The scenes' own clips come last, so that they win over any stock clip of the same name.
     LoadAnimations(options.assetFolder);
@@ -327,6 +324,9 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     // The game's own systems (the controller's menu navigation) come after the UI, whose layout
     // of the frame they read.
     engine::SystemRegistry::InstallAll(engine);
+    // After the game's systems (the level pauses when the app is sent away), before the sound and
+    // the renderer: the paused game's saved state is committed first.
+    engine.AddSystem<engine::GameStoreKeeper>();
     engine.AddSystem<engine::PhysicsSystem>();
     // The game's kinds of ground and what a metre over each costs the people and cars planning a way.
     game::TownAreas::Install(engine.AddSystem<engine::NavigationSystem>(), options.assetFolder);

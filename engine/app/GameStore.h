@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EngineSystem.h"
 #include "engine/platform/KeyValueStore.h"
 
 #include <memory>
@@ -29,6 +30,15 @@ public:
     /// The notice's texts: a store that cannot be written now, or none at all; a newer game's store.
     static constexpr const char* kNotice = "Progress cannot be saved on this device";
     static constexpr const char* kNewerNotice = "Saved by a newer version: update the game to keep saving";
+};
+
+/// Keeps the installed game store through the app's life: going to the background commits it
+/// (KeyValueStore::Commit); terminating commits it and takes it out of use (GameStore::Uninstall),
+/// so that nothing more is written while the process ends; its owner then closes it.
+class GameStoreKeeper final : public EngineSystem {
+public:
+    const char* Name() const override { return "GameStoreKeeper"; }
+    void AppStateChanged(AppEvent event) override;
 };
 
 } // namespace engine

@@ -118,6 +118,27 @@ public:
         return it == m_services.end() ? nullptr : static_cast<I*>(it->second);
     }
 
+    // --- state of the modules above the core ---
+    /// This engine's `T`, made on first use and destroyed with the engine, after its scenes and
+    /// systems. The mesh, picture, material and animation libraries, the screen's size and the
+    /// saved-state hookup live here, so that two engines in one process never share them and
+    /// nothing outlives the engine it was made for.
+    template <class T> T& Local() {
+        std::shared_ptr<void>& slot = m_locals[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    /// The current engine's `T`; nullptr when no engine runs.
+    template <class T> static T* CurrentLocal() { return HasCurrent() ? &Current().Local<T>() : nullptr; }
+
+    // --- the app's life ---
+    /// Tells every system, in the order they were added, what the operating system did to the
+    /// app (AppLifecycle.h), with a log line. Call between frames. An event that repeats the
+    /// state (a second enter-background while hidden) is still passed on: systems take each part
+    /// once.
+    void PostAppEvent(AppEvent event);
+    const AppLifecycleState& appState() const { return m_appState; }
+
     // --- counters ---
     size_t pendingInvokeCount() const { return m_invokeLive; }
     size_t routineCount() const { return m_routines.size(); }
@@ -130,6 +151,9 @@ private:
     friend class Component;
     friend class GameObject;
     friend class Time;
+
+    /// First of the members, so the last destroyed: see Local.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_locals;
 
     struct Clock {
         double time = 0, unscaledTime = 0, fixedTime = 0;
@@ -206,6 +230,7 @@ private:
     bool m_building = false;
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    AppLifecycleState m_appState;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
     std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems
     /// The frame loop's calls. Each phase walks the components of both scenes, in hierarchy order,

@@ -80,6 +80,10 @@ public:
     /// and EndBatch returns false; EndBatch(false) rolls back. A store without transactions (a test
     /// double) keeps these defaults and writes as it goes.
     virtual bool BeginBatch() { return true; }
+    /// Folds every write into the store file itself (SQLite's write-ahead log is checkpointed and
+    /// emptied), so that nothing waits in a side file when the app is sent away or ends. Writes
+    /// are durable without it. False (logged) inside an open batch or when the file refuses.
+    virtual bool Commit() { return true; }
     virtual bool EndBatch(bool commit) {
         (void)commit;
         return true;
@@ -123,6 +127,10 @@ private:
 /// is never written.
 class PlayerPrefs {
 public:
+    /// A store installed while an engine runs is that engine's: it is gone with the engine, and no
+    /// other engine writes to it. One installed while no engine runs serves code outside engines
+    /// and every engine that has none of its own. Installing nullptr takes away the engine's own
+    /// store, or when it has none the process's.
     static void Install(KeyValueStore* store);
     static KeyValueStore* Installed();
 

@@ -42,6 +42,7 @@ public:
     bool writable() const override { return m_writable; }
     bool newerVersion() const override { return m_newer; }
     const std::string& readOnlyReason() const override { return m_readOnlyReason; }
+    bool Commit() override;
 
 private:
     struct StatementDeleter {
