@@ -131,6 +131,14 @@ public:
     /// This frame's view; nullptr when there is none.
     const DetailView* detailView();
 
+    // --- the app's life ---
+    /// Tells every system, in the order they were added, what the operating system did to the
+    /// app (AppLifecycle.h), with a log line. Call between frames. An event that repeats the
+    /// state (a second enter-background while hidden) is still passed on: systems take each part
+    /// once.
+    void PostAppEvent(AppEvent event);
+    const AppLifecycleState& appState() const { return m_appState; }
+
     // --- counters ---
     size_t pendingInvokeCount() const { return m_invokeLive; }
     size_t routineCount() const { return m_routines.size(); }
@@ -219,6 +227,7 @@ private:
     bool m_building = false;
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    AppLifecycleState m_appState;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
     std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems
     /// The frame loop's calls. Each phase walks the components of both scenes, in hierarchy order,
