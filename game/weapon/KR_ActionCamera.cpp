@@ -229,6 +229,25 @@ void KR_ActionCamera::KeepClear() {
         }
     }
 
+    // A person who walks up to a camera standing still can close round it, with what it watches
+    // inside him too: seen from above, he is there and the camera is not outside him; it rises
+    // over him.
+    {
+        const Vec3 above = p + math::Up() * kLookDown;
+        physics->RaycastAll(above, -math::Up(), m_hits, kLookDown, engine::kDefaultRaycastLayers, false);
+        for (const engine::RaycastHit& h : m_hits) {
+            if (ignored(h) || !h.gameObject->GetComponent<KR_BulletHiter>() || h.point.y < p.y) continue;
+            physics->RaycastAll(p, math::Up(), m_backHits, kLookDown, engine::kDefaultRaycastLayers, false);
+            bool seenFromCamera = false;
+            for (const engine::RaycastHit& b : m_backHits)
+                if (b.collider == h.collider) seenFromCamera = true;
+            if (!seenFromCamera) {
+                p.y = h.point.y + kClearance;
+                blocked = true;
+            }
+        }
+    }
+
     // Above the ground (and the kerbs and steps on it), by more than the near plane.
     physics->RaycastAll(p, -math::Up(), m_hits, kGroundClearance, engine::kDefaultRaycastLayers, false);
     for (const engine::RaycastHit& h : m_hits)
@@ -315,6 +334,9 @@ void KR_ActionCamera::LateUpdate() {
     // The physics step turns the camera to where the followed bullet was a step earlier, and the
     // bullet moves on before the frame is drawn: in slow motion from a metre or two beside it, that
     // puts the bullet outside a narrow view. The frame is drawn looking at where it is now.
+    // A panel that stops the game (a passer-by shot fails the mission) stops the physics steps
+    // under a take-over still on screen: the camera is kept clear once more for the picture.
+    if (InAction && !m_replaying && Time::timeScale() == 0.0f) KeepClear();
     if (!InAction || !ObjectLookAt) return;
     const Vec3 lookAt = ObjectLookAt->transform().position() + LookAtOffset;
     if (math::SqrMagnitude(lookAt - transform().position()) > 1e-10f) transform().LookAt(lookAt);

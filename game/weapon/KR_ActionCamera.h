@@ -148,6 +148,7 @@ private:
     void KeepClear();
     static constexpr float kClearance = 0.4f;      ///< m kept from a surface in front of the camera
     static constexpr float kGroundClearance = 0.6f; ///< m kept above the ground
+    static constexpr float kLookDown = 3.0f;        ///< m above the camera its people check starts
     std::vector<engine::RaycastHit> m_hits, m_backHits;
     void SetScaleNow(float scale);
 };

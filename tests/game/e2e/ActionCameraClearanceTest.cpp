@@ -63,6 +63,8 @@ class CameraProbe : public engine::EngineSystem {
 public:
     const char* Name() const override { return "Camera probe"; }
     int liveFrames = 0, replayFrames = 0;
+    int personFrames = 0;                    ///< frames drawn from inside a person
+    static constexpr int kPersonFrames = 20; ///< a second at the sessions' 20 frames a second
     std::vector<std::string> faults;
 
     void EndFrame() override {
@@ -79,11 +81,18 @@ public:
             o << (replay ? "replay" : "live") << " frame at (" << p.x << ", " << p.y << ", " << p.z << "): " << what;
             faults.push_back(o.str());
         };
+        bool inPerson = false;
         for (engine::Collider* c : e.FindObjectsOfType<engine::Collider>()) {
             if (c->isTrigger || !c->enabled() || &c->gameObject() == &cam.gameObject()) continue;
             if (c->gameObject().layer() == cam.IgnoreCameraLayer) continue;
-            if (Inside(*c, p, 0.05f)) note("inside " + c->transform().Path());
+            if (!Inside(*c, p, 0.05f)) continue;
+            // A passer-by may walk into a camera standing still; it rises over him within a second.
+            if (c->gameObject().GetComponent<game::KR_BulletHiter>())
+                inPerson = true;
+            else
+                note("inside " + c->transform().Path());
         }
+        if (inPerson && ++personFrames > kPersonFrames) note("inside a person for more than a second");
         // The ground under the camera (the scene's geometry, not people) is below it, by more than
         // the near plane: the streets' surfaces lie a few centimetres over the ground's collider.
         auto* physics = engine::PhysicsSystem::Current();
