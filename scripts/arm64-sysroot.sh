@@ -5,10 +5,12 @@
 #   scripts/arm64-sysroot.sh [FOLDER]     (default: $SNIPER_ARM64_SYSROOT, else ~/.cache/sniper/arm64-sysroot)
 #
 # apt resolves and downloads the arm64 packages with a private state folder, and dpkg-deb unpacks
-# them into FOLDER: nothing is installed on the host, the host's package lists and its own -dev
-# packages stay as they are (multiarch installing of -dev packages would replace the host's
-# libbullet-dev and others that cannot be installed for two architectures at once). A finished
-# sysroot is kept and reused while the package list below is unchanged. Prints the folder.
+# them into FOLDER: nothing is installed on the host, and the host's package lists, architectures and
+# -dev packages stay as they are. (Installing these packages with multiarch instead, apt-get install
+# pkg:arm64, works for all but libsdl2-mixer-dev:arm64 on Debian 12: through fluidsynth it needs the
+# arm64 libjack-dev, which cannot sit beside the host's libjack-dev:amd64, and apt would have to
+# remove the host's libsdl2-mixer-dev to make room, breaking the x86 build.) A finished sysroot is
+# kept and reused while the package list below is unchanged. Prints the folder.
 set -euo pipefail
 
 PACKAGES=(
