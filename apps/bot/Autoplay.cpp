@@ -9,6 +9,7 @@
 #include "engine/platform/AppPaths.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/level/LevelManager.h"
+#include "game/rules/Rules.h"
 #include "game/state/SavedKeys.h"
 
 #include <chrono>
@@ -68,9 +69,9 @@ int RunAutoplay(engine::Engine& engine, const AutoplayOptions& o) {
     } else {
         char* end = nullptr;
         long n = std::strtol(o.what.c_str(), &end, 10);
-        if (o.what.empty() || *end || n < 1 || n > 20) {
-            std::fprintf(stderr, "sniper: --autoplay needs a mission 1-20, endless or training (not %s)\n",
-                         o.what.c_str());
+        if (o.what.empty() || *end || n < 1 || n > game::rules::kMissionCount) {
+            std::fprintf(stderr, "sniper: --autoplay needs a mission 1-%d, endless or training (not %s)\n",
+                         game::rules::kMissionCount, o.what.c_str());
             return 2;
         }
         scene = engine.FindSceneIndex("Kestrova 1");

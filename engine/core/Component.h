@@ -5,6 +5,12 @@
 
 #include <string>
 
+/// The name of one of this component class's own methods, checked by the compiler: inside a class
+/// that declares ENGINE_COMPONENT, Invoke(ENGINE_METHOD(GeneralWait), 1.0f) schedules "GeneralWait",
+/// and a misspelt method is a compile error instead of a delayed call that never happens. The
+/// method must also be in the class's method table (b.Method), under the same name.
+#define ENGINE_METHOD(Method) (static_cast<void>(&EngineSelf::Method), #Method)
+
 namespace engine {
 
 class GameObject;

@@ -498,6 +498,7 @@ template <class T, class Base> TypeInfo MakeTypeInfo(const char* name, void (*de
 /// In a component class body: ENGINE_COMPONENT(LevelManager)
 #define ENGINE_COMPONENT(T)                                                                                  \
 public:                                                                                                      \
+    using EngineSelf = T;                                                                                    \
     static const ::engine::TypeInfo& StaticType();                                                           \
     const ::engine::TypeInfo& Type() const override {                                                        \
         return StaticType();                                                                                 \

@@ -84,7 +84,7 @@ void CarScript::NextDestinationNormal() {
     }
     currentpos = next;
     if (currentpos == int(m_postions.size()) - 1) MissedTarget();
-    if (HeadFor(currentpos, "NextDestinationNormal")) Invoke("Wait", 1.0f);
+    if (HeadFor(currentpos, "NextDestinationNormal")) Invoke(ENGINE_METHOD(Wait), 1.0f);
 }
 
 void CarScript::Wait() {

@@ -134,12 +134,12 @@ void PedistrinSystem::Update() {
 
 void PedistrinSystem::NextDestinationNormal() {
     currentpos = currentpos + 1 >= int(m_postions.size()) ? 0 : currentpos + 1;
-    if (HeadFor(currentpos, "NextDestinationNormal")) Invoke("Wait", 1.0f);
+    if (HeadFor(currentpos, "NextDestinationNormal")) Invoke(ENGINE_METHOD(Wait), 1.0f);
 }
 
 void PedistrinSystem::NextDestinationTarget() {
     if (currentpos == StopOnSpecficNumber && !Run) {
-        Invoke("WaitingforTarget", float(TimeToWait));
+        Invoke(ENGINE_METHOD(WaitingforTarget), float(TimeToWait));
         Trigger("Idle");
         return;
     }
@@ -157,7 +157,7 @@ void PedistrinSystem::NextDestinationTarget() {
         return;
     }
     currentpos = currentpos + 1 >= int(m_postions.size()) ? 0 : currentpos + 1;
-    if (HeadFor(currentpos, "NextDestinationTarget")) Invoke("Wait", 1.0f);
+    if (HeadFor(currentpos, "NextDestinationTarget")) Invoke(ENGINE_METHOD(Wait), 1.0f);
 }
 
 void PedistrinSystem::Wait() {
@@ -176,7 +176,7 @@ void PedistrinSystem::WaitingforTarget() {
     if (m_Agent) m_Agent->SetSpeed(m_WalkSpeed);
     if (!HeadFor(currentpos + 1, "WaitingforTarget")) return;
     currentpos += 1;
-    Invoke("Wait", 1.0f);
+    Invoke(ENGINE_METHOD(Wait), 1.0f);
 }
 
 void PedistrinSystem::StartRunning() {
@@ -192,7 +192,7 @@ void PedistrinSystem::StartRunning() {
     }
     currentpos += 1;
     if (LevelManager::m_CurrentLevel != kKeepWayLevel) HeadFor(currentpos, "StartRunning");
-    Invoke("Wait", 1.0f);
+    Invoke(ENGINE_METHOD(Wait), 1.0f);
 }
 
 void PedistrinSystem::CalledBYCar(engine::Handle<CarScript> value) {
@@ -217,7 +217,7 @@ void PedistrinSystem::GothierforSpecifc() {
     }
     if (!HeadFor(0, "GothierforSpecifc")) return;
     Trigger("Run");
-    Invoke("Wait", 1.0f);
+    Invoke(ENGINE_METHOD(Wait), 1.0f);
 }
 
 void PedistrinSystem::ReturnCall() {

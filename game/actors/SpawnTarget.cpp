@@ -18,8 +18,8 @@ ENGINE_DEFINE_COMPONENT(SpawnTarget, engine::Component) {
 }
 
 void SpawnTarget::Start() {
-    Invoke("wait", 1.0f);
-    InvokeRepeating("StartCreat", float(TimerInterval), float(TimerInterval));
+    Invoke(ENGINE_METHOD(wait), 1.0f);
+    InvokeRepeating(ENGINE_METHOD(StartCreat), float(TimerInterval), float(TimerInterval));
 }
 
 void SpawnTarget::wait() {

@@ -82,7 +82,7 @@ void SpecailAI::StartTheWork() {
     } else {
         engine::Log::Warning(engine::Str(transform().Path(), ": SpecailAI has no marker ", a, " to face as"));
     }
-    Invoke("NextPos", float(timetoStop));
+    Invoke(ENGINE_METHOD(NextPos), float(timetoStop));
 }
 
 void SpecailAI::NextPos() {
@@ -97,7 +97,7 @@ void SpecailAI::NextPos() {
         // Too short a list in the scene: stay on the marker it has and fire from there again.
         engine::Log::Warning(engine::Str(transform().Path(), ": SpecailAI has no marker ", next, " to run to"));
     }
-    Invoke("wait", 0.5f);
+    Invoke(ENGINE_METHOD(wait), 0.5f);
 }
 
 void SpecailAI::wait() { waiting = false; }

@@ -20,7 +20,7 @@ ENGINE_DEFINE_COMPONENT(TownCrowd, engine::Component) {
 }
 
 void TownCrowd::Start() {
-    Invoke("Populate", 0.0f);
+    Invoke(ENGINE_METHOD(Populate), 0.0f);
 }
 
 void TownCrowd::Populate() {

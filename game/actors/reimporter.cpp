@@ -16,11 +16,11 @@ ENGINE_DEFINE_COMPONENT(reimporter, engine::Component) {
     b.Method("DestroyandApper", &reimporter::DestroyandApper);
 }
 
-void reimporter::Start() { Invoke("before", 6.0f); }
+void reimporter::Start() { Invoke(ENGINE_METHOD(before), 6.0f); }
 
 void reimporter::before() {
     if (Anim) Anim->SetTrigger("Death");
-    Invoke("DestroyandApper", 2.0f);
+    Invoke(ENGINE_METHOD(DestroyandApper), 2.0f);
 }
 
 void reimporter::DestroyandApper() {

@@ -9,8 +9,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/LevelManager.h"
-#include "game/menu/BadgeReward.h"
-#include "game/menu/GameSettings.h"
+#include "game/level/BadgeReward.h"
+#include "game/level/GameSettings.h"
+#include "game/rules/Payouts.h"
+#include "game/rules/Rules.h"
 #include "game/state/SavedState.h"
 #include "game/weapon/FPSInputController.h"
 #include "game/weapon/Gun.h"
@@ -270,14 +272,17 @@ void CanvasControls::LevelFailedPanelActivation() {
 
 void CanvasControls::LevelCompletePanelActivation() {
     LevelManager* level = LevelManager::m_Instance.Get();
-    const int k = level ? level->totalKilled : 0;
-    const int h = level ? level->HeadSshots : 0;
-    // The panel's rewards (and a badge it raises) are one event: the store keeps all of them or none.
-    engine::StoreTransaction save;
-    ActiveSpecificPanel(kCompletePanel);
-    SetText(m_HeadShots, std::to_string(h));
-    SavedState::Add(SavedKeys::HeadShot, h);
+    rules::MissionResult result;
+    result.kills = level ? level->totalKilled : 0;
+    result.headShots = level ? level->HeadSshots : 0;
+    // The mission played is the level controller's index, mended at its start; the raw saved value
+    // may be out of range.
+    result.mission = level ? LevelManager::m_CurrentLevel : PlayerPrefs::GetInt(SavedKeys::CurrentLevel);
+    result.counts = ActiveSceneIndex() == kMissionScene;
+    const rules::MissionPayout pay = rules::PayMission(result);
 
+    ActiveSpecificPanel(kCompletePanel);
+    SetText(m_HeadShots, std::to_string(result.headShots));
     Levels* record = level ? level->CurrentRecord() : nullptr;
     if (record && record->IsTimmer) {
         SetText(m_Time, std::to_string(level->totalTimer));
@@ -291,35 +296,20 @@ void CanvasControls::LevelCompletePanelActivation() {
                 first->gameObject().SetActive(false);
         }
     }
-    // Counts and sums stop at the 32-bit limit rather than wrap, as the saved counters do.
-    const int score = SavedState::Product(500, k);
-    SetText(m_Scores, "500 * " + std::to_string(k) + " = " + std::to_string(score));
-    SavedState::Add(SavedKeys::TotalScores, score);
-    const int cash = SavedState::Sum(score, SavedState::Product(100, h));
-    SetText(m_Cash, std::to_string(cash));
-    SavedState::Add(SavedKeys::TotalCash, cash);
-    SetText(m_Jems, "0");
-
-    // The mission played is the level controller's index, mended at its start; the raw saved value
-    // may be out of range.
-    const int current = level ? LevelManager::m_CurrentLevel : PlayerPrefs::GetInt(SavedKeys::CurrentLevel);
-    if (PlayerPrefs::GetInt(SavedKeys::LevelCompleted) <= current && ActiveSceneIndex() == kMissionScene) {
-        PlayerPrefs::SetInt(SavedKeys::LevelCompleted, SavedState::Sum(current, 1));
-        const int gemsBefore = PlayerPrefs::GetInt(SavedKeys::TotalJems);
-        const int gemsAfter = SavedState::Add(SavedKeys::TotalJems, 2);
-        SetText(m_Jems, std::to_string(gemsBefore) + " + 2 = " + std::to_string(gemsAfter));
-        const int completed = PlayerPrefs::GetInt(SavedKeys::LevelCompleted);
-        int badge = completed == 5 ? 1 : completed == 10 ? 2 : completed == 15 ? 3 : completed == 20 ? 4 : -1;
-        if (badge > 0) {
-            if (BadgeCanvas) {
-                engine::GameObject* popup = engine::Instantiate(*BadgeCanvas);
-                if (auto* reward = popup->GetComponentInChildren<BadgeReward>(true))
-                    reward->FunctionForCallingReward(badge);
-            }
-            return; // the popup is up: player and time are left as they are
+    SetText(m_Scores, std::to_string(rules::kKillScore) + " * " + std::to_string(result.kills) + " = " +
+                          std::to_string(pay.score));
+    SetText(m_Cash, std::to_string(pay.cash));
+    SetText(m_Jems, pay.firstCompletion ? std::to_string(pay.gemsBefore) + " + " +
+                                              std::to_string(rules::kFirstCompletionGems) + " = " +
+                                              std::to_string(pay.gemsAfter)
+                                        : std::string("0"));
+    if (pay.badge > 0) {
+        if (BadgeCanvas) {
+            engine::GameObject* popup = engine::Instantiate(*BadgeCanvas);
+            if (auto* reward = popup->GetComponentInChildren<BadgeReward>(true)) reward->ShowBadge(pay.badge);
         }
+        return; // the popup is up: player and time are left as they are
     }
-    save.Commit();
     if (m_Player) m_Player->SetActive(false);
     engine::Time::SetTimeScale(0.0f);
 }

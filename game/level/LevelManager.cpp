@@ -7,8 +7,11 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/actors/PedistrinSystem.h"
 #include "game/level/CanvasControls.h"
-#include "game/menu/BadgeReward.h"
+#include "game/level/BadgeReward.h"
+#include "game/rules/Payouts.h"
+#include "game/rules/Rules.h"
 #include "game/state/GameOptions.h"
 #include "game/state/SavedState.h"
 #include "game/weapon/Gun.h"
@@ -88,15 +91,13 @@ void LevelManager::Start() {
     } else if (scene == kTrainingScene) {
         if (m_CanvasObj && m_CanvasObj->MissionStatement)
             m_CanvasObj->MissionStatement->SetText("Kill Total 5 Target in order to Complete Training");
-        SpecificNumber = kStatement;
-        Invoke("GeneralWait", 1.0f);
+        Decide(kStatement, 1.0f);
         SetActionCamera(true);
     } else {
         if (Levels* r = CurrentRecord()) r->IsTimmer = false; // no countdown in endless
         if (m_CanvasObj && m_CanvasObj->MissionStatement)
             m_CanvasObj->MissionStatement->SetText("Endless Mode Don't Miss the Target if loses 3 GAMEOVER");
-        SpecificNumber = kStatement;
-        Invoke("GeneralWait", 1.0f);
+        Decide(kStatement, 1.0f);
         SetActionCamera(false);
     }
     if (IsActionCam) SetActionCamera(true);
@@ -120,8 +121,7 @@ void LevelManager::ActivationofLevels() {
     if (r->NumberofTargets == 1) SetActionCamera(true);
     if (m_CanvasObj && m_CanvasObj->MissionStatement)
         m_CanvasObj->MissionStatement->SetText(" <b><color=red>Target : </color></b> " + r->MissionStatement);
-    SpecificNumber = kStatement;
-    Invoke("GeneralWait", 1.0f);
+    Decide(kStatement, 1.0f);
     needtoKill = r->NumberofTargets;
 }
 
@@ -140,7 +140,7 @@ void LevelManager::Update() {
     std::string kills = std::to_string(totalKilled);
     if (r && r->IsTargetBased) kills += "/" + std::to_string(needtoKill);
     const int scene = ActiveSceneIndex();
-    if (scene == kTrainingScene) kills = std::to_string(totalKilled) + "/5";
+    if (scene == kTrainingScene) kills = std::to_string(totalKilled) + "/" + std::to_string(rules::kTrainingKills);
     if (scene == kEndlessScene) kills = std::to_string(totalKilled);
     canvas.m_KillsText->SetText(kills);
 }
@@ -151,7 +151,7 @@ void LevelManager::CrossMissionStatementPanel() {
     if (m_CanvasObj && m_CanvasObj->m_Panels.size() > CanvasControls::kCountdownPanel &&
         m_CanvasObj->m_Panels[CanvasControls::kCountdownPanel])
         m_CanvasObj->m_Panels[CanvasControls::kCountdownPanel]->SetActive(true);
-    InvokeRepeating("TimerFun", 0.0f, 1.0f);
+    InvokeRepeating(ENGINE_METHOD(TimerFun), 0.0f, 1.0f);
 }
 
 void LevelManager::TimerFun() {
@@ -161,7 +161,7 @@ void LevelManager::TimerFun() {
     if (t <= 0 && r->IsTargetBased) {
         SetFailedReason("You need to do it in Given Time");
         MissionFailed();
-        CancelInvoke("TimerFun");
+        CancelInvoke(ENGINE_METHOD(TimerFun));
         return;
     }
     if (t <= 0) {
@@ -171,7 +171,7 @@ void LevelManager::TimerFun() {
             SetFailedReason("Did not Killed Minimum Targets Required");
             MissionFailed();
         }
-        CancelInvoke("TimerFun");
+        CancelInvoke(ENGINE_METHOD(TimerFun));
     }
     if (m_CanvasObj) m_CanvasObj->TimmerShow(t);
     r->TimmerNumber -= 1;
@@ -181,28 +181,23 @@ void LevelManager::TimerFun() {
 void LevelManager::TargetEliminated() {
     const int scene = ActiveSceneIndex();
     if (scene == kTrainingScene) {
-        SpecificNumber = kActionCameraOff;
         totalKilled += 1;
-        Invoke("GeneralWait", 1.0f);
-        if (totalKilled >= 5) {
+        Decide(kActionCameraOff, 1.0f);
+        if (totalKilled >= rules::kTrainingKills) {
             MissionCompleted();
-            if (engine::PlayerPrefs::GetInt(SavedKeys::Training) == 0) {
-                engine::StoreTransaction save; // the range's completion and its badge, together
-                engine::PlayerPrefs::SetInt(SavedKeys::Training, 1);
-                if (m_CanvasObj && m_CanvasObj->BadgeCanvas) {
-                    engine::GameObject* popup = engine::Instantiate(*m_CanvasObj->BadgeCanvas);
-                    if (auto* badge = popup->GetComponentInChildren<BadgeReward>(true))
-                        badge->FunctionForCallingReward(0);
-                }
+            // The range's completion and its badge are paid together; the popup only shows it.
+            if (rules::CompleteTraining() && m_CanvasObj && m_CanvasObj->BadgeCanvas) {
+                engine::GameObject* popup = engine::Instantiate(*m_CanvasObj->BadgeCanvas);
+                if (auto* badge = popup->GetComponentInChildren<BadgeReward>(true))
+                    badge->ShowBadge(rules::kTrainingBadge);
             }
         }
         return;
     }
     if (scene == kEndlessScene) {
-        SpecificNumber = kActionCameraOff;
         totalKilled += 1;
-        Invoke("GeneralWait", 1.0f);
-        SavedState::Add(SavedKeys::TotalCash, 100);
+        Decide(kActionCameraOff, 1.0f);
+        rules::PayEndlessKill();
         return;
     }
     Levels* r = CurrentRecord();
@@ -220,26 +215,34 @@ void LevelManager::TargetEliminated() {
             std::vector<engine::Handle<engine::GameObject>> people;
             for (engine::Transform* child : group->transform().children())
                 people.emplace_back(&child->gameObject());
-            for (auto& person : people)
-                if (person) person->SendMessage("StartRunning");
+            for (auto& person : people) {
+                if (!person) continue;
+                std::vector<engine::Handle<PedistrinSystem>> walkers;
+                for (PedistrinSystem* walker : person->GetComponents<PedistrinSystem>()) walkers.emplace_back(walker);
+                for (auto& walker : walkers)
+                    if (walker) walker->StartRunning();
+            }
         }
     }
 }
 
 void LevelManager::MissionFailed() {
-    Invoke("GeneralWait", 3.0f);
-    SpecificNumber = kFailed;
+    Decide(kFailed, 3.0f);
 }
 
 void LevelManager::MissionCompleted() {
-    Invoke("GeneralWait", 3.0f);
-    SpecificNumber = kCompleted;
+    Decide(kCompleted, 3.0f);
+}
+
+void LevelManager::Decide(Outcome outcome, float delay) {
+    SpecificNumber = outcome;
+    Invoke(ENGINE_METHOD(GeneralWait), delay);
 }
 
 void LevelManager::GeneralWait() {
-    CancelInvoke("GeneralWait");
+    CancelInvoke(ENGINE_METHOD(GeneralWait));
     engine::Advertising& ads = engine::Advertising::Get();
-    switch (SpecificNumber) {
+    switch (Outcome(SpecificNumber)) {
     case kFailed:
         if (m_CanvasObj) m_CanvasObj->LevelFailedPanelActivation();
         if (ads.IsInterstitialReady()) ads.ShowInterstitial();
@@ -247,10 +250,10 @@ void LevelManager::GeneralWait() {
         if (m_Player) m_Player->SetActive(false);
         break;
     case kCompleted:
-        if (m_CurrentLevel == 19 && m_CanvasObj && m_CanvasObj->m_nextCompletepanel)
+        if (m_CurrentLevel == rules::kMissionCount - 1 && m_CanvasObj && m_CanvasObj->m_nextCompletepanel)
             m_CanvasObj->m_nextCompletepanel->gameObject().SetActive(false);
         if (m_CanvasObj) m_CanvasObj->LevelCompletePanelActivation();
-        CancelInvoke("TimerFun");
+        CancelInvoke(ENGINE_METHOD(TimerFun));
         if (m_Player) m_Player->SetActive(false);
         if (ads.IsInterstitialReady()) ads.ShowInterstitial();
         if (ads.IsBannerShown()) ads.HideBanner();

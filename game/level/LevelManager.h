@@ -46,6 +46,9 @@ public:
     void MissionFailed();
     void MissionCompleted();
     void GeneralWait();
+    /// Sets the outcome slot and runs GeneralWait after `delay` seconds of game time: every outcome
+    /// the rules reach goes through here, so the slot only ever holds an Outcome.
+    void Decide(Outcome outcome, float delay);
 
     /// The record of the mission in use, or nullptr when the scene has no records at all.
     Levels* CurrentRecord();

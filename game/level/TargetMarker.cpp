@@ -67,7 +67,7 @@ void TargetMarker::Update() {
     if (!Target || !camera) {
         if (!once) {
             once = true;
-            Invoke("Timed", 0.5f);
+            Invoke(ENGINE_METHOD(Timed), 0.5f);
         }
         return;
     }

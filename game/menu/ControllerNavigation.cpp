@@ -29,15 +29,15 @@ namespace {
 /// Where the focus starts on a page or panel: its main button, by its path below the page.
 const char* MenuStart(int panel) {
     switch (panel) {
-    case 0:
+    case MainMenuManager::kNamePanel:
         return "Frame/Continue";
-    case 2:
+    case MainMenuManager::kHomePanel:
         return "Modes/Play";
-    case 3:
+    case MainMenuManager::kMissionsPanel:
         return "Card/PlayButton";
-    case 4:
+    case MainMenuManager::kRiflePanel:
         return "Card/SelectButton";
-    case 8:
+    case MainMenuManager::kQuitPanel:
         return "Frame/No";
     default:
         return nullptr;
@@ -135,7 +135,7 @@ void ControllerNavigation::BeginFrame() {
     if (menu) {
         // The menu shows one page at a time (the top bar beside it has no controls), and its
         // dialogs cover what lies under them: the whole screen is the page.
-        if (m_inUse && menu->m_currentPanel == 0 && menu->Name && menu->Name->text().empty())
+        if (m_inUse && menu->m_currentPanel == MainMenuManager::kNamePanel && menu->Name && menu->Name->text().empty())
             menu->Name->SetText(kDefaultName);
         const int page = menu->m_currentPanel;
         if (page >= 0 && page < int(menu->m_panels.size()))

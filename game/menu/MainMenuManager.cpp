@@ -13,7 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/menu/GameSettings.h"
+#include "game/level/GameSettings.h"
 #include "game/menu/MenuRank.h"
 #include "game/menu/PlayerRecord.h"
 #include "game/menu/PrivacyPolicyDailog.h"
@@ -147,9 +147,10 @@ void SetShown(const engine::Handle<engine::Image>& image, bool shown) {
     if (image) image->gameObject().SetActive(shown);
 }
 
-/// The online-services component, when the scene or an earlier one has it.
+/// The panels opened over another one: their back step returns to the panel under them.
 bool IsOverlay(int panel) {
-    return panel == 6 || panel == 7 || panel == 8 || panel == 10;
+    using P = MainMenuManager::Panel;
+    return panel == P::kSettingsPanel || panel == P::kStorePanel || panel == P::kQuitPanel || panel == P::kRewardPanel;
 }
 
 } // namespace
@@ -171,13 +172,13 @@ const char* MainMenuManager::SceneNameOf(LevelsType type) {
 void MainMenuManager::Start() {
     if (PlayerPrefs::GetInt(SavedKeys::FirstTime) != 0) {
         SetText(PlayerNameText, PlayerPrefs::GetString(SavedKeys::PlayerName));
-        SetPanel(1, true);
-        OpenSpecificPanel(2);
+        SetPanel(kCompanionPanel, true);
+        OpenSpecificPanel(kHomePanel);
         ReadSettingsIntoControls();
         if (Currentbadge) Currentbadge->SetColor({1, 1, 1, 1});
     } else {
-        SetPanel(1, true);
-        OpenSpecificPanel(0);
+        SetPanel(kCompanionPanel, true);
+        OpenSpecificPanel(kNamePanel);
         // The first-run defaults are written at every start until a name is saved.
         SavedState::WriteFirstRunDefaults();
         if (m_Sound) m_Sound->SetValueWithoutNotify(1.0f);
@@ -190,7 +191,7 @@ void MainMenuManager::Start() {
     GameSettings::ShowSwitches(m_Accelerometer.Get(), m_GyroControl.Get(), m_GestureControl.Get());
     // Adverts start only once the privacy notice was accepted; a banner left from a level goes.
     PrivacyPolicyDailog::StartAdvertsIfAccepted();
-    Invoke("ADCalledAfter", 2.0f);
+    Invoke(ENGINE_METHOD(ADCalledAfter), 2.0f);
     // The lifetime score goes to the leaderboard and the rank line shows the player's rank.
     MenuRank::AtMenuStart(PlayerRank);
     ShowBalances();
@@ -238,26 +239,26 @@ void MainMenuManager::OpenSpecificPanel(int number) {
     SetPanel(m_currentPanel, false);
     m_currentPanel = number;
     SetPanel(number, true);
-    SetShown(img1, number == 2);
-    SetShown(img2, number != 2);
+    SetShown(img1, number == kHomePanel);
+    SetShown(img2, number != kHomePanel);
 }
 
 void MainMenuManager::BackButton() {
     switch (m_currentPanel) {
-    case 0:
+    case kNamePanel:
         return; // the name entry has nothing before it
-    case 2:
-        OpenSpecificPanel(8);
+    case kHomePanel:
+        OpenSpecificPanel(kQuitPanel);
         return;
-    case 5:
-    case 7:
-        OpenSpecificPanel(2);
+    case kStatusPanel:
+    case kStorePanel:
+        OpenSpecificPanel(kHomePanel);
         return;
-    case 6:
-    case 8:
+    case kSettingsPanel:
+    case kQuitPanel:
     // The timed reward is an overlay too: it goes back to where it was opened, not to the empty
     // slot before it.
-    case 10:
+    case kRewardPanel:
         OpenSpecificPanel(m_LastPanel);
         return;
     default:
@@ -274,11 +275,11 @@ void MainMenuManager::SaveData() {
     SetText(PlayerNameText, PlayerName);
     PlayerPrefs::SetString(SavedKeys::PlayerName, PlayerName);
     PlayerPrefs::SetInt(SavedKeys::FirstTime, 1);
-    OpenSpecificPanel(2);
+    OpenSpecificPanel(kHomePanel);
 }
 
 void MainMenuManager::MainPlayBtn() {
-    OpenSpecificPanel(3);
+    OpenSpecificPanel(kMissionsPanel);
     if (PlayerPrefs::GetInt(SavedKeys::Training) != 1)
         MissionLevels(kTrainingEntry);
     else
@@ -286,16 +287,16 @@ void MainMenuManager::MainPlayBtn() {
 }
 
 void MainMenuManager::MainSettingBtn() {
-    OpenSpecificPanel(6);
+    OpenSpecificPanel(kSettingsPanel);
 }
 
 void MainMenuManager::MainStatusBtn() {
-    OpenSpecificPanel(5);
+    OpenSpecificPanel(kStatusPanel);
     UpdateStatusFun();
 }
 
 void MainMenuManager::MainStoreBtn() {
-    OpenSpecificPanel(7);
+    OpenSpecificPanel(kStorePanel);
 }
 
 void MainMenuManager::QuitYesBtn() {
@@ -303,7 +304,7 @@ void MainMenuManager::QuitYesBtn() {
 }
 
 void MainMenuManager::QuitNoBtn() {
-    OpenSpecificPanel(2);
+    OpenSpecificPanel(kHomePanel);
 }
 
 void MainMenuManager::MainRateUsBtn() {
@@ -330,7 +331,7 @@ void MainMenuManager::ShowRifle(int number) {
 }
 
 void MainMenuManager::ModeTrainingBtn() {
-    OpenSpecificPanel(4);
+    OpenSpecificPanel(kRiflePanel);
     m_curentType = LevelsType::Training;
     ShowRifle(0);
     PlayerPrefs::SetInt(SavedKeys::CurrentLevel, 0);
@@ -340,7 +341,7 @@ void MainMenuManager::ModeTrainingBtn() {
 }
 
 void MainMenuManager::ModeEndlessBtn() {
-    OpenSpecificPanel(4);
+    OpenSpecificPanel(kRiflePanel);
     m_curentType = LevelsType::Endless;
     ShowRifle(0);
     SetShown(img1, false);
@@ -350,7 +351,7 @@ void MainMenuManager::ModeEndlessBtn() {
 
 void MainMenuManager::ModeMissionBtn() {
     ModeStatus = 2;
-    OpenSpecificPanel(4);
+    OpenSpecificPanel(kRiflePanel);
     MissionLevels(PlayerPrefs::GetInt(SavedKeys::LevelCompleted));
 }
 
@@ -406,7 +407,7 @@ void MainMenuManager::MissionPlayBtnFun() {
         return;
     }
     m_curentType = LevelsType::Mission;
-    OpenSpecificPanel(4);
+    OpenSpecificPanel(kRiflePanel);
     ShowRifle(0);
     SetShown(img1, false);
     SetShown(img2, false);

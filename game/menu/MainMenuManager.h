@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "game/level/Levels.h"
+#include "game/rules/Rules.h"
 
 #include <functional>
 #include <string>
@@ -103,7 +104,20 @@ public:
     int CurrentLevelSelected = 0;              ///< runtime: mission-list entry on show, -1 training
     std::function<void(bool)> RewardAction;    ///< runtime: rewarded-video completion
 
-    static constexpr int kMissionCount = 20;
+    /// The indices of m_panels (slot 9 is empty).
+    enum Panel : int {
+        kNamePanel = 0,
+        kCompanionPanel = 1,
+        kHomePanel = 2,
+        kMissionsPanel = 3,
+        kRiflePanel = 4,
+        kStatusPanel = 5,
+        kSettingsPanel = 6,
+        kStorePanel = 7,
+        kQuitPanel = 8,
+        kRewardPanel = 10
+    };
+    static constexpr int kMissionCount = rules::kMissionCount;
     static constexpr int kTrainingEntry = -1;
 
     // --- navigation ---

@@ -7,7 +7,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/PlayerRecord.h"
 #include "game/menu/PrivacyPolicyDailog.h"
-#include "game/state/SavedState.h"
+#include "game/rules/Payouts.h"
 
 namespace game {
 
@@ -27,17 +27,12 @@ void MainMenuManager::WatchAds() {
 
 void MainMenuManager::Reward(bool Result) {
     if (!Result) return;
-    SavedState::Add(SavedKeys::TotalCash, 500);
+    rules::PayVideo();
     RefreshBalances();
 }
 
 void MainMenuManager::jemsExchangeOffer() {
-    if (engine::PlayerPrefs::GetInt(SavedKeys::TotalJems) < 2) return;
-    {
-        engine::StoreTransaction exchange; // both currencies change together or not at all
-        SavedState::Add(SavedKeys::TotalJems, -2);
-        SavedState::Add(SavedKeys::TotalCash, 10000);
-    }
+    if (!rules::ExchangeGems()) return;
     RefreshBalances();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/PurchaseUpgrade.h"
+#include "game/rules/Rules.h"
 #include "game/state/SavedState.h"
 
 #include <array>
@@ -17,11 +18,12 @@ using engine::PlayerPrefs;
 namespace {
 
 constexpr int kFixedScope = 3;    ///< the only scope of rifles 6 and 7
-constexpr int kFirstGemRifle = 6; ///< rifles from here on are paid in gems and have no scope choice
+/// Rifles from here on are paid in gems and have no scope choice.
+constexpr int kFirstGemRifle = rules::kFirstGemRifle;
 constexpr int kLastRifle = 7;     ///< has no upgrades
 constexpr int kHighestLevel = 7;  ///< an upgrade slider at this level takes no more
-constexpr int kScopePriceStep = 1000;
-constexpr int kLevelPriceStep = 500;
+using rules::kLevelPriceStep;
+using rules::kScopePriceStep;
 
 bool Owned(const std::string& key) {
     return PlayerPrefs::GetInt(key) == 1;

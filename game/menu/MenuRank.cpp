@@ -7,26 +7,25 @@
 
 namespace game {
 
-engine::Handle<engine::Text> MenuRank::s_label;
-
 std::string MenuRank::Line(int rank) {
     return "You Rank is " + std::to_string(rank);
 }
 
 void MenuRank::AtMenuStart(engine::Handle<engine::Text> label) {
-    s_label = label;
     PlayGamesCode* services = PlayGamesCode::Instance.Get();
     if (!services) return;
+    // The handle reads as empty once the menu scene that owned the label is gone; the services
+    // outlive the menu, so each menu start replaces the listener of the one before.
+    auto show = [label](int rank) {
+        if (engine::Text* text = label.Get()) text->SetText(Line(rank));
+    };
+    services->rankArrived.Clear();
+    services->rankArrived.Add(show);
     services->AddScoretoLeaderBoard(engine::PlayerPrefs::GetInt(SavedKeys::TotalScores));
     if (services->rankLooded)
-        Show(services->RankNo);
+        show(services->RankNo);
     else
         services->GetUserRank();
-}
-
-void MenuRank::Show(int rank) {
-    // The handle reads as empty once the menu scene that owned the label is gone.
-    if (engine::Text* text = s_label.Get()) text->SetText(Line(rank));
 }
 
 } // namespace game

@@ -9,8 +9,8 @@ class Text;
 
 namespace game {
 
-/// The menu's rank line ("You Rank is 3"): the menu hands its label over at start, and the online
-/// services component writes the rank into it whenever one arrives while that menu is up.
+/// The menu's rank line ("You Rank is 3"): the menu hands its label over at start, and the rank is
+/// written into it whenever the online services component reports one while that menu is up.
 class MenuRank {
 public:
     /// "You Rank is " and the rank in decimal.
@@ -20,11 +20,6 @@ public:
     /// the online services component exists, posts the lifetime score ("TotalScores") and shows
     /// the rank it already has, or asks for it. Without that component nothing more happens.
     static void AtMenuStart(engine::Handle<engine::Text> label);
-    /// Writes the rank into the label of the menu that is up; nothing when no menu is up.
-    static void Show(int rank);
-
-private:
-    static engine::Handle<engine::Text> s_label;
 };
 
 } // namespace game

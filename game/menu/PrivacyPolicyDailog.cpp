@@ -28,7 +28,7 @@ void PrivacyPolicyDailog::PrivacyAcceptedButton() {
     engine::Log::Info("Privacy notice accepted: adverts started");
     // Scheduled on the dialog, which goes away at the end of this frame: its call is dropped with
     // it, and the menu's own clean-up hides a leftover banner in any case.
-    Invoke("ADCalledAfter", 2.0f);
+    Invoke(ENGINE_METHOD(ADCalledAfter), 2.0f);
     engine::Destroy(&gameObject());
 }
 

@@ -6,6 +6,8 @@
 #include "engine/platform/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/rules/Payouts.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SavedState.h"
 
@@ -69,8 +71,8 @@ void TimeRewardTest::Start() {
     engine::Log::Info("oldDate: " + engine::WallClock::Format(oldDate));
     engine::Log::Info("Difference: " + Span(currentDate - oldDate));
     engine::Log::Info(engine::Str("REsult: ", result));
-    Invoke("unlockReward", 2.0f);
-    Invoke("rewardPanelFunc", 2.0f);
+    Invoke(ENGINE_METHOD(unlockReward), 2.0f);
+    Invoke(ENGINE_METHOD(rewardPanelFunc), 2.0f);
 }
 
 void TimeRewardTest::unlockReward() {
@@ -83,10 +85,11 @@ void TimeRewardTest::unlockReward() {
         // The next step counts its days from this moment.
         SavedState::WriteDate(SavedKeys::sysString, engine::WallClock::Now());
     }
-    CoinsttoGiveOnclick = kCash[size_t(k)];
-    engine::Log::Info(engine::Str("Timed reward ", k + 1, " unlocked: ", kCash[size_t(k)]));
+    CoinsttoGiveOnclick = rules::TimedRewardCash(k);
+    engine::Log::Info(engine::Str("Timed reward ", k + 1, " unlocked: ", rules::TimedRewardCash(k)));
     if (engine::Transform* parent = transform().parent())
-        parent->gameObject().SendMessage("OpenSpecificPanel", {engine::Value(10)});
+        for (MainMenuManager* menu : parent->gameObject().GetComponents<MainMenuManager>())
+            menu->OpenSpecificPanel(MainMenuManager::kRewardPanel);
 }
 
 void TimeRewardTest::ShowIcon(int i, bool collectable) {
@@ -120,11 +123,11 @@ void TimeRewardTest::OnclickButnReward(int number) {
     }
     {
         engine::StoreTransaction collection; // the cash and the collected mark together
-        SavedState::Add(SavedKeys::TotalCash, kCash[size_t(number)]);
+        SavedState::Add(SavedKeys::TotalCash, rules::TimedRewardCash(number));
         PlayerPrefs::SetInt(SavedKeys::Gotit, number + 1);
     }
     ShowIcon(number, false);
-    Invoke("unlockReward", 2.0f);
+    Invoke(ENGINE_METHOD(unlockReward), 2.0f);
 }
 
 void TimeRewardTest::closeReward() {

@@ -27,9 +27,6 @@ public:
     int CoinsttoGiveOnclick = 0; ///< the amount of the step unlocked last in this run
     std::vector<engine::Handle<engine::GameObject>> rewardIcon; ///< seven icons: a button, a label as first child
 
-    /// Cash of each step's reward.
-    static constexpr std::array<int, 7> kCash = {300, 600, 800, 1000, 1300, 1000, 1500};
-
     /// Unlocks the next step when enough days have passed (run 2 s after start and after a collection).
     void unlockReward();
     /// Shows which unlocked icons can be collected (run 2 s after start).

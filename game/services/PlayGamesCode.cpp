@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/OnlineServices.h"
 #include "engine/ui/Text.h"
-#include "game/menu/MenuRank.h"
 
 namespace game {
 
@@ -127,7 +126,7 @@ void PlayGamesCode::GetUserRank(const std::string& user, std::function<void(int)
             for (const engine::LeaderboardScore& s : scores) {
                 if (s.playerId != user) continue;
                 if (callback) callback(s.rank);
-                MenuRank::Show(s.rank);
+                self->rankArrived.Emit(s.rank);
                 self->RankNo = s.rank;
                 self->rankLooded = true;
                 return;

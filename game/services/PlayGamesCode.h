@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/ui/UiSignal.h"
 
 #include <array>
 #include <functional>
@@ -37,6 +38,9 @@ public:
 
     /// The one live instance of the run (empty before the first menu starts).
     static engine::Handle<PlayGamesCode> Instance;
+    /// Called with the player's rank whenever one arrives: the rank line of the menu that is up
+    /// (MenuRank sets its one listener at each menu start).
+    engine::UiSignal<int> rankArrived;
     bool rankLooded = false; ///< the player's rank was fetched in this run
     int RankNo = 0;          ///< the player's rank, valid when rankLooded is set
 

@@ -43,7 +43,7 @@ void FPSInputController::Start() {
         m_Gyro = &Input::gyro();
         m_Gyro->SetEnabled(true);
     }
-    Invoke("wait", 1.0f);
+    Invoke(ENGINE_METHOD(wait), 1.0f);
 }
 
 void FPSInputController::wait() {

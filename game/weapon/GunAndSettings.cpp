@@ -59,11 +59,11 @@ float GunAndSettings::GunReloadTime(int level) {
 
 void GunAndSettings::Start() {
     m_currentGunNumber = PlayerPrefs::GetInt(SavedKeys::Sniper);
-    Invoke("GunActivation", 1.0f);
+    Invoke(ENGINE_METHOD(GunActivation), 1.0f);
 }
 
 void GunAndSettings::GunActivation() {
-    CancelInvoke("GunActivation");
+    CancelInvoke(ENGINE_METHOD(GunActivation));
     GunHanddle* holder = m_GunHandleObj.Get();
     if (!holder) {
         engine::Log::Warning(engine::Str(transform().Path(), ": the loadout has no weapon holder"));

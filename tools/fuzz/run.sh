@@ -18,9 +18,9 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(scene_loader scenario navmesh stored_datetime store_file)
+[ ${#targets[@]} -gt 0 ] || targets=(scene_loader scenario navmesh stored_datetime store_file zip_archive)
 if [ -z "$work" ]; then work="$(mktemp -d /tmp/sniper-fuzz-XXXXXX)"; fi
-seeds_of() { case "$1" in scene_loader) echo scene ;; stored_datetime) echo datetime ;; store_file) echo store ;; *) echo "$1" ;; esac; }
+seeds_of() { case "$1" in scene_loader) echo scene ;; stored_datetime) echo datetime ;; store_file) echo store ;; zip_archive) echo zip ;; *) echo "$1" ;; esac; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0

@@ -1,10 +1,11 @@
 """The referee of a play scene (LevelManager with one record per mission index), the target
 marker factory and its marker template."""
 import missions as _story
+import rules
 from scene import Obj, template_ref
 from ui import WHITE, canvas, image, node
 
-MISSIONS = 20
+MISSIONS = rules.MISSION_COUNT
 
 # Missions of the town: (statement, targets, target based, countdown seconds or 0), from the one
 # table of the missions (tools/scenegen/missions.py) that the scene and the menu both read.

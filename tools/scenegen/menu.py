@@ -8,6 +8,7 @@ fills a panel replaces its builder: `menu.PANEL_BUILDERS[5] = my_status_panel`.
 import level
 import options
 import player
+import rules
 from scene import Obj
 from ui import (ACCENT, DIM, PANEL, WHITE, button, canvas, image, listener, node, slider, stretch, text)
 
@@ -24,8 +25,6 @@ ROW = [1, 1, 1, 0.05]
 
 # Prices: rifles 0-5 in cash and 6-7 in gems, rising with the rifle's power; the scope's base price,
 # then the base prices of stability, magazine, kick back and reload time.
-GUN_PRICES = [0, 1500, 3000, 5000, 8000, 12000, 15, 25]
-UPGRADE_BASE_PRICES = [500, 400, 450, 350, 300]
 GUN_NAMES = ["RANGER", "WARDEN", "SHADE", "MARSH HAWK", "VECTOR", "LONGBOW", "TITAN", "GOLIATH"]
 
 # The rifle stand: the menu camera looks along +z at the rifles, which stand left of the middle so
@@ -227,7 +226,7 @@ def mission_panel(panels, menu):
                        MissionLocked=locked.path, MissionUnlocked=unlocked.path,
                        MissionImages=list(pictures),
                        AllMissionStatements=[m[0] for m in plan],
-                       AllMissionRewards=[500 * m[1] for m in plan])
+                       AllMissionRewards=[rules.KILL_SCORE * m[1] for m in plan])
     return p
 
 
@@ -430,8 +429,8 @@ def build_menu():
     fields = dict(
         m_panels=[panels[i].path if i in panels else None for i in range(PANEL_COUNT)],
         GunsObject=guns.path,
-        GunsPrices=GUN_PRICES,
-        GunsUpgradesPrice=UPGRADE_BASE_PRICES,
+        GunsPrices=rules.RIFLE_PRICES,
+        GunsUpgradesPrice=rules.UPGRADE_BASE_PRICES,
         img1=img1.path,
         img2=img2.path,
     )

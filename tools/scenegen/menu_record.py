@@ -7,15 +7,15 @@ and pulse effects on the main buttons and the reward icons.
 menu.py calls install() before it builds the panels and finish() once they are built.
 """
 import menu
+import rules
 from scene import Obj
 from ui import ACCENT, DIM, WHITE, button, image, listener, node, stretch, text
 
-REWARD_CASH = [300, 600, 800, 1000, 1300, 1000, 1500]
 TIME_REWARD = "MenuCanvas/TimeReward"
 PRIVACY = "MenuCanvas/PrivacyDialog"
 SHARE = "MenuCanvas/Share"
 BADGE_NAMES = ["TRAINEE", "BEGINNER", "PROFESSIONAL", "EXPERT", "MASTER"]
-BADGE_RULES = ["Training done", "5 missions", "10 missions", "15 missions", "20 missions"]
+BADGE_RULES = ["Training done"] + [f"{b['missions']} missions" for b in rules.BADGES[1:]]
 
 
 def _row(parent, name, caption, y, icon):
@@ -78,7 +78,7 @@ def reward_panel(panels, m):
            disabled="icon_close", amin=(1, 1), pos=(-40, -46), size=(56, 56))
     icons = node(frame, "Icons", amin=(0.5, 0), pos=(0, 160), size=(1000, 230))
     paths = []
-    for i, cash in enumerate(REWARD_CASH):
+    for i, cash in enumerate(rules.TIMED_REWARD_CASH):
         icon = node(icons, f"Reward{i}", amin=(0.5, 0.5), pos=(-426 + i * 142, 0), size=(128, 210))
         icon.comp("Image", m_picture="button_rect", m_color=[0.95, 0.62, 0.12, 1], m_raycastTarget=True)
         icon.comp("Button", m_interactable=False, m_normalPicture="button_rect",
@@ -108,8 +108,8 @@ def store_panel(panels, m):
            disabled="icon_close", amin=(1, 1), pos=(-40, -46), size=(56, 56))
     offers = node(frame, "Offers", amin=(0.5, 0.5), pos=(0, -30), size=(840, 280))
     for i, (name, icon, title, detail, method, argument) in enumerate((
-            ("Video", "icon_play", "FREE CASH", "Watch a video: +500", "WatchAds", None),
-            ("Exchange", "icon_gem", "EXCHANGE", "2 gems for 10000 cash", "jemsExchangeOffer", None),
+            ("Video", "icon_play", "FREE CASH", f"Watch a video: +{rules.VIDEO_CASH}", "WatchAds", None),
+            ("Exchange", "icon_gem", "EXCHANGE", f"{rules.EXCHANGE['gems']} gems for {rules.EXCHANGE['cash']} cash", "jemsExchangeOffer", None),
             ("Daily", "icon_clock", "DAILY", "Seven days of rewards", "OpenSpecificPanel", 10))):
         card = image(offers, name, "", menu.ROW, amin=(0.5, 0.5), pos=(-280 + i * 280, 0), size=(250, 270))
         image(card, "Icon", icon, WHITE, amin=(0.5, 1), pos=(0, -62), size=(76, 76))

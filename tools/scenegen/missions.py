@@ -14,6 +14,7 @@ import math
 
 import cars
 import people
+import rules
 import special
 from scene import Obj, template_ref
 
@@ -236,7 +237,7 @@ MISSIONS = [
          targets=[target("white suit", [walk_z(0, 1, 100), walk_z(0, 1, 170)], escape=1, speed=(1.6, 4.5))],
          crowd=crowd(150, ("z", 0, 40, 175), ("x", 80, -95, 95), ("x", 120, -95, 95), ("x", 160, -95, 95))),
 ]
-assert len(MISSIONS) == 20
+assert len(MISSIONS) == rules.MISSION_COUNT
 
 
 def statements():

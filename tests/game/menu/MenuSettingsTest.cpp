@@ -7,7 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/level/AppliedOptions.h"
 #include "game/level/CanvasControls.h"
-#include "game/menu/GameSettings.h"
+#include "game/level/GameSettings.h"
 #include "game/menu/OptionRow.h"
 #include "game/menu/OptionsPages.h"
 #include "game/state/GameOptions.h"

@@ -1,4 +1,4 @@
-#include "game/menu/GameSettings.h"
+#include "game/level/GameSettings.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/KeyValueStore.h"

@@ -1,11 +1,13 @@
-#include "game/menu/BadgeReward.h"
+#include "game/level/BadgeReward.h"
 
 #include "engine/core/Engine.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/services/PlayGamesCode.h"
-#include "game/state/SavedState.h"
+#include "game/rules/Payouts.h"
+#include "game/rules/Rules.h"
+#include "game/state/SavedKeys.h"
 
 namespace game {
 
@@ -21,7 +23,13 @@ ENGINE_DEFINE_COMPONENT(BadgeReward, engine::Component) {
 }
 
 void BadgeReward::FunctionForCallingReward(int n) {
-    if (n < 0 || n > 4) return;
+    if (n < 0 || n >= rules::kBadgeCount) return;
+    rules::PayBadge(n);
+    ShowBadge(n);
+}
+
+void BadgeReward::ShowBadge(int n) {
+    if (n < 0 || n >= rules::kBadgeCount) return;
     const size_t i = size_t(n);
     if (Badge && i < badgesImages.size()) Badge->SetPicture(badgesImages[i]);
     if (Status) {
@@ -29,14 +37,8 @@ void BadgeReward::FunctionForCallingReward(int n) {
         Status->SetText("Dear " + engine::PlayerPrefs::GetString(SavedKeys::PlayerName) +
                         " You Have Won the " + name);
     }
-    if (Coins) Coins->SetText(std::to_string(kCash[i]));
-    if (Jems) Jems->SetText(std::to_string(kGems[i]));
-    {
-        // The payout is one event (it joins the event that raised the badge, when there is one).
-        engine::StoreTransaction save;
-        SavedState::Add(SavedKeys::TotalCash, kCash[i]);
-        SavedState::Add(SavedKeys::TotalJems, kGems[i]);
-    }
+    if (Coins) Coins->SetText(std::to_string(rules::kBadges[i].cash));
+    if (Jems) Jems->SetText(std::to_string(rules::kBadges[i].gems));
     // The online services are optional: without their component the unlock is skipped.
     if (PlayGamesCode* services = PlayGamesCode::Instance.Get()) services->achievementactive(n + 1);
 }

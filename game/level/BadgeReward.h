@@ -11,8 +11,8 @@ class Text;
 
 namespace game {
 
-/// The badge popup a play scene raises when a badge is earned: shows the badge, pays its cash and
-/// gems once, and asks the online services to unlock its achievement.
+/// The badge popup a play scene raises when a badge is earned: shows the badge (paid by the rule that
+/// earned it), and asks the online services to unlock its achievement.
 class BadgeReward : public engine::Component {
     ENGINE_COMPONENT(BadgeReward)
 public:
@@ -23,14 +23,13 @@ public:
     engine::Handle<engine::Text> Jems;     ///< gems paid
     std::vector<std::string> BadgesName;   ///< five names, one per badge
 
-    /// Shows badge `Number` (0-4) and pays its reward; any other number does nothing.
+    /// Pays badge `Number` (0-4) and shows it; any other number does nothing.
     void FunctionForCallingReward(int Number);
+    /// Shows badge `number` (0-4), already paid by the rule that earned it, and asks the online
+    /// services to unlock its achievement; any other number does nothing.
+    void ShowBadge(int number);
     /// Removes the popup (a control of the popup calls it).
     void DestroyObject(engine::Handle<engine::GameObject> Obj);
-
-    /// Cash and gems of each badge.
-    static constexpr int kCash[5] = {300, 500, 800, 1000, 1500};
-    static constexpr int kGems[5] = {1, 2, 3, 3, 4};
 };
 
 } // namespace game
