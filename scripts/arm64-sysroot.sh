@@ -22,7 +22,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
-sysroot=${1:-${SNIPER_ARM64_SYSROOT:-$HOME/.cache/sniper/arm64-sysroot}}
+sysroot=${1:-${SNIPER_ARM64_SYSROOT:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/sniper/arm64-sysroot}}
 key=$(printf '%s\n' "${PACKAGES[@]}" | sha256sum | cut -c1-16)
 if [ -f "$sysroot/.sniper-sysroot" ] && [ "$(cat "$sysroot/.sniper-sysroot")" = "$key" ]; then
   echo "$sysroot"
