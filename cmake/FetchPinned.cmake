@@ -2,6 +2,7 @@
 # Downloads one pinned source of ThirdPartyPins.cmake, checks its SHA-256 and unpacks it into DEST
 # (skipped when DEST already holds that version). scripts/android.sh fetches SDL's this way so that
 # Gradle compiles the Java side of the same archive the native build uses.
+cmake_minimum_required(VERSION 3.25)
 if(NOT NAME OR NOT DEST)
   message(FATAL_ERROR "usage: cmake -DNAME=name -DDEST=folder -P FetchPinned.cmake")
 endif()

@@ -1,5 +1,6 @@
 # cmake -DSCRIPT=scripts/android.sh -P CheckAndroidScript.cmake
 # Without an SDK or an NDK the script must fail and name both variables.
+cmake_minimum_required(VERSION 3.25)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=ANDROID_HOME --unset=ANDROID_NDK_HOME bash ${SCRIPT} --no-install
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)

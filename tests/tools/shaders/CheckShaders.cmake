@@ -1,6 +1,7 @@
 # cmake -DVALIDATOR=glslangValidator -DDIR=folder -P CheckShaders.cmake
 # Compiles each stage in DIR with the reference compiler (the #version line of each names its language:
 # "300 es" or "330 core"); fails on the first error or when there is nothing to check.
+cmake_minimum_required(VERSION 3.25)
 if(NOT VALIDATOR OR NOT EXISTS "${VALIDATOR}")
   message(FATAL_ERROR "glslangValidator is missing (Debian's glslang-tools; scripts/setup.sh installs it)")
 endif()
