@@ -118,6 +118,14 @@ public:
         return it == m_services.end() ? nullptr : static_cast<I*>(it->second);
     }
 
+    // --- the app's life ---
+    /// Tells every system, in the order they were added, what the operating system did to the
+    /// app (AppLifecycle.h), with a log line. Call between frames. An event that repeats the
+    /// state (a second enter-background while hidden) is still passed on: systems take each part
+    /// once.
+    void PostAppEvent(AppEvent event);
+    const AppLifecycleState& appState() const { return m_appState; }
+
     // --- counters ---
     size_t pendingInvokeCount() const { return m_invokeLive; }
     size_t routineCount() const { return m_routines.size(); }
@@ -206,9 +214,26 @@ private:
     bool m_building = false;
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    AppLifecycleState m_appState;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
     std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems
-    std::vector<Component*> m_frameList;                   ///< reused per-frame snapshot
+    /// The frame loop's calls. Each phase walks the components of both scenes, in hierarchy order,
+    /// whose type does something in it; a list is made again when either scene's structure changes
+    /// or a type is found to do nothing, and only at the start of its phase, so that what runs in a
+    /// phase can create and remove objects without touching the list being walked.
+    static constexpr int kFixedUpdatePhase = 0, kUpdatePhase = 1, kLateUpdatePhase = 2, kPhases = 3;
+    struct PhaseList {
+        uint64_t scene = 0, persistent = 0, idle = 0; ///< the versions the list was made from
+        std::vector<Component*> list;
+    };
+    PhaseList m_phaseLists[kPhases];
+    /// Per C++ type, a bit per phase whose call that type leaves as the base class has it (empty).
+    std::unordered_map<std::type_index, uint8_t> m_idlePhases;
+    uint64_t m_idleVersion = 1;
+    const std::vector<Component*>& PhaseComponents(int phase);
+    void RunPhase(int phase);
+    /// Told by the base class's empty per-frame calls: `component`'s type has nothing to do there.
+    void NoteNothingToCall(const Component& component, int phase);
     int m_lastFixedSteps = 0;
     int m_maxFixedSteps = 16;
 

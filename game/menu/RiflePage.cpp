@@ -1,15 +1,21 @@
-// The rifle shop of the menu's panel 4: browsing rifles and scopes, buying, upgrading, selecting.
+// The rifle page: browsing rifles and scopes, buying, upgrading, selecting, and loading the chosen
+// play scene with the rifle in use.
 #include "engine/core/Log.h"
+#include "engine/platform/Advertising.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/LoadingScreen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/menu/MenuPage.h"
 #include "game/menu/PurchaseUpgrade.h"
 #include "game/rules/Rules.h"
 #include "game/state/SavedState.h"
 
 #include <array>
+#include <limits>
 
 namespace game {
 
@@ -29,10 +35,6 @@ bool Owned(const std::string& key) {
     return PlayerPrefs::GetInt(key) == 1;
 }
 
-void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
 void Show(engine::Component* c, bool shown) {
     if (c) c->gameObject().SetActive(shown);
 }
@@ -42,6 +44,36 @@ bool Reads(const engine::Handle<engine::Text>& label, const char* text) {
 }
 
 } // namespace
+
+GAME_MENU_PAGE(Rifle, {.index = MainMenuManager::kRiflePanel, .name = "rifle", .back = MenuPage::Back::ToPage,
+               .backTo = MainMenuManager::kMissionsPanel, .focusStart = "Card/SelectButton"})
+
+const char* MainMenuManager::SceneNameOf(LevelsType type) {
+    switch (type) {
+    case LevelsType::Training:
+        return "Training";
+    case LevelsType::Endless:
+        return "ENDLESS";
+    case LevelsType::Mission:
+        break;
+    }
+    return "Kestrova 1";
+}
+
+void MainMenuManager::ShowRifle(int number) {
+    LoadSpecificGun(number);
+    StatusSpecificGun(number);
+}
+
+void MainMenuManager::LoadScene() {
+    engine::LoadingScreen::Get().LoadScene(SceneNameOf(m_curentType));
+    engine::Advertising& ads = engine::Advertising::Get();
+    if (ads.IsInterstitialReady()) ads.ShowInterstitial();
+}
+
+void MainMenuManager::loadLevelSpecific() {
+    LoadScene();
+}
 
 int MainMenuManager::GunCount() const {
     if (!GunsObject) return 0;
@@ -78,16 +110,16 @@ void MainMenuManager::StatusSpecificGun(int n) {
         return;
     }
     const bool gems = n >= kFirstGemRifle;
-    if (size_t(n) < GunNames.size()) SetText(GunNameText, GunNames[size_t(n)]);
+    if (size_t(n) < GunNames.size()) SetMenuText(GunNameText, GunNames[size_t(n)]);
 
     // 1. Lock state: only missions sell rifles; elsewhere every rifle is free to try.
     if (!Owned(SavedKeys::RifleOwnedKey(n)) && ModeStatus == 2) {
-        SetText(GunBtnText, "Buy");
+        SetMenuText(GunBtnText, "Buy");
         std::string price = size_t(n) < GunsPrices.size() ? std::to_string(GunsPrices[size_t(n)]) : "?";
-        SetText(GunStatus, "Gun Locked need to Buy at " + price + (gems ? " Gems" : ""));
+        SetMenuText(GunStatus, "Gun Locked need to Buy at " + price + (gems ? " Gems" : ""));
     } else {
-        SetText(GunBtnText, "Select");
-        SetText(GunStatus, "");
+        SetMenuText(GunBtnText, "Select");
+        SetMenuText(GunStatus, "");
     }
 
     // 2. The scope the next level uses. Only an owned scope is taken: one on show but not bought
@@ -148,6 +180,11 @@ void MainMenuManager::GunsSelectBtn() {
             return;
         }
         const int price = GunsPrices[size_t(n)];
+        // A price below zero would pay the player for the rifle.
+        if (price < 0) {
+            engine::Log::Error("shop: rifle " + std::to_string(n) + " has a negative price");
+            return;
+        }
         if ((n < kFirstGemRifle ? m_Cash : m_jems) < price) return;
         {
             // The price and the rifle are kept together or not at all.
@@ -157,8 +194,8 @@ void MainMenuManager::GunsSelectBtn() {
             PlayerPrefs::SetInt(SavedKeys::Sniper, n);
         }
         RefreshBalances();
-        SetText(GunBtnText, "Select");
-        SetText(GunStatus, "");
+        SetMenuText(GunBtnText, "Select");
+        SetMenuText(GunStatus, "");
         LoadScene();
         return;
     }
@@ -187,11 +224,11 @@ void MainMenuManager::ShowScope() {
     if (Owned(SavedKeys::ScopeOwnedKey(scope))) {
         Show(ZBtn.Get(), false);
         PlayerPrefs::SetInt(SavedKeys::SniperZoom, scope);
-        SetText(textforscope, "");
+        SetMenuText(textforscope, "");
     } else {
         Show(ZBtn.Get(), true);
         const int64_t base = GunsUpgradesPrice.empty() ? 0 : GunsUpgradesPrice[0];
-        SetText(textforscope, "Need to Buy Scope " + std::to_string(scope * (base + kScopePriceStep)));
+        SetMenuText(textforscope, "Need to Buy Scope " + std::to_string(scope * (base + kScopePriceStep)));
     }
 }
 
@@ -207,6 +244,10 @@ void MainMenuManager::GunUpdatesButton(int Number) {
         const int scope = CurrentScopeNumber;
         if (!SavedKeys::IsScope(scope) || Owned(SavedKeys::ScopeOwnedKey(scope))) return;
         const int64_t price = int64_t(scope) * (int64_t(GunsUpgradesPrice[0]) + kScopePriceStep);
+        if (price < 0 || price > std::numeric_limits<int32_t>::max()) {
+            engine::Log::Error("shop: scope " + std::to_string(scope) + " has no usable price");
+            return;
+        }
         if (m_Cash < price) return;
         {
             engine::StoreTransaction purchase;
@@ -216,7 +257,7 @@ void MainMenuManager::GunUpdatesButton(int Number) {
         }
         RefreshBalances();
         Show(ZBtn.Get(), false);
-        SetText(textforscope, "");
+        SetMenuText(textforscope, "");
         return;
     }
 
@@ -229,6 +270,13 @@ void MainMenuManager::GunUpdatesButton(int Number) {
     // The button is gone once the property reached its last level; a call round it changes nothing.
     if (n == kLastRifle || level >= n + 1) return;
     const int64_t price = int64_t(GunsUpgradesPrice[size_t(Number)]) + int64_t(kLevelPriceStep) * level;
+    // Levels read from the store are never negative; a price that still turns negative (or past
+    // what the balance can hold) is refused rather than paid out.
+    if (price < 0 || price > std::numeric_limits<int32_t>::max()) {
+        engine::Log::Error("shop: upgrade " + std::to_string(Number) + " of rifle " + std::to_string(n) +
+                           " has no usable price");
+        return;
+    }
     if (m_Cash < price) return;
     if (!Purchaser) {
         engine::Log::Error("shop: no purchase component");
