@@ -18,6 +18,8 @@ namespace engine {
 /// scene cannot be built; the engine then keeps the scene it had.
 using SceneBuilder = std::function<bool(Scene& into, std::string& error)>;
 
+class AssetReader;
+
 struct SceneEntry {
     std::string name;
     SceneBuilder build;
@@ -118,6 +120,12 @@ public:
         return it == m_services.end() ? nullptr : static_cast<I*>(it->second);
     }
 
+    // --- assets ---
+    /// The asset root this engine's scenes, templates, clips, pictures, fonts and navigation meshes
+    /// are read from (engine/assets/AssetReader.h); null until the program sets one.
+    void SetAssets(std::shared_ptr<const AssetReader> assets) { m_assets = std::move(assets); }
+    const std::shared_ptr<const AssetReader>& assets() const { return m_assets; }
+
     // --- counters ---
     size_t pendingInvokeCount() const { return m_invokeLive; }
     size_t routineCount() const { return m_routines.size(); }
@@ -207,6 +215,7 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
+    std::shared_ptr<const AssetReader> m_assets;
     std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems
     std::vector<Component*> m_frameList;                   ///< reused per-frame snapshot
     int m_lastFixedSteps = 0;
