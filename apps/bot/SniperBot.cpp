@@ -390,56 +390,72 @@ void SniperBot::Think() {
     game::CanvasControls* hud = game::CanvasControls::m_instance.Get();
     if (!lm || !hud) return;
     const double now = engine::Time::time();
-    m_report.kills = lm->totalKilled;
-    m_report.headShots = lm->HeadSshots;
-    m_report.escaped = lm->MissedCounter;
-
     game::Gun* gun = lm->m_GunObj ? lm->m_GunObj->m_CurrentGun.Get() : nullptr;
-    if (gun) {
-        if (m_lastTimeFire >= 0 && gun->timefire != m_lastTimeFire) {
-            m_report.shots++;
-            m_lastShotAt = now;
-        }
-        m_lastTimeFire = gun->timefire;
-    }
+    Tally(*lm, gun, now);
 
     if (PanelUp(*hud, kPanelComplete)) return Finish(true);
     if (PanelUp(*hud, kPanelFailed)) return Finish(false);
-
-    if (m_closedAt < 0) {
-        // Read the statement, then close it with its own control.
-        if (!PanelUp(*hud, kPanelStatement)) return;
-        GameObject* panel = hud->m_Panels[size_t(kPanelStatement)].Get();
-        engine::Button* close = panel ? ButtonNamed(*panel, "Close") : nullptr;
-        if (close && close->Press()) {
-            m_closedAt = now;
-            Log("closed the statement");
-        }
-        return;
-    }
+    if (m_closedAt < 0) return CloseStatement(*hud, now);
     m_report.seconds = now - m_closedAt;
     Observe(now);
 
-    // Bullet time: the view is the action camera's until it hands back.
-    if (GameObject* cam = lm->ActionCamera.Get())
-        if (auto* ac = cam->GetComponent<game::KR_ActionCamera>(); ac && ac->InAction) {
-            LiftFinger();
-            return;
-        }
-    if (engine::Time::timeScale() < 0.999f) return;
-    if (!gun || !gun->Active || !gun->NormalCamera || !gun->FPSmotor) return;
+    if (!ReadyToAim(*lm, gun, now)) return;
     game::FPSController& view = *gun->FPSmotor;
     engine::Camera& camera = *gun->NormalCamera;
+    std::vector<Mark> marks = FindMarks(camera.transform().position());
+    const Mark* mark = PickMark(marks, now);
+    if (!mark) {
+        LiftFinger();
+        return;
+    }
+    Shot shot = PlanShot(*gun, camera, *mark);
+    shot.fov = Zoom(*hud, *gun, shot.distance);
+    ViewTurn turn;
+    if (!TurnView(view, camera, shot, *mark, turn)) return;
+    FireWhenSettled(view, camera, *gun, *mark, shot, turn, now);
+}
+
+void SniperBot::Tally(const game::LevelManager& lm, const game::Gun* gun, double now) {
+    m_report.kills = lm.totalKilled;
+    m_report.headShots = lm.HeadSshots;
+    m_report.escaped = lm.MissedCounter;
+    if (!gun) return;
+    if (m_lastTimeFire >= 0 && gun->timefire != m_lastTimeFire) {
+        m_report.shots++;
+        m_lastShotAt = now;
+    }
+    m_lastTimeFire = gun->timefire;
+}
+
+void SniperBot::CloseStatement(game::CanvasControls& hud, double now) {
+    // Read the statement, then close it with its own control.
+    if (!PanelUp(hud, kPanelStatement)) return;
+    GameObject* panel = hud.m_Panels[size_t(kPanelStatement)].Get();
+    engine::Button* close = panel ? ButtonNamed(*panel, "Close") : nullptr;
+    if (close && close->Press()) {
+        m_closedAt = now;
+        Log("closed the statement");
+    }
+}
+
+bool SniperBot::ReadyToAim(game::LevelManager& lm, const game::Gun* gun, double now) {
+    // Bullet time: the view is the action camera's until it hands back.
+    if (GameObject* cam = lm.ActionCamera.Get())
+        if (auto* ac = cam->GetComponent<game::KR_ActionCamera>(); ac && ac->InAction) {
+            LiftFinger();
+            return false;
+        }
+    if (engine::Time::timeScale() < 0.999f) return false;
+    if (!gun || !gun->Active || !gun->NormalCamera || !gun->FPSmotor) return false;
     if (now < m_waitUntil) {
         LiftFinger();
-        return;
+        return false;
     }
+    return true;
+}
 
-    std::vector<Mark> marks = FindMarks(camera.transform().position());
-    if (marks.empty()) {
-        LiftFinger();
-        return;
-    }
+const SniperBot::Mark* SniperBot::PickMark(std::vector<Mark>& marks, double now) {
+    if (marks.empty()) return nullptr;
     // A mark whose shot stayed blocked is left alone for a moment; the others are tried meanwhile.
     if (m_blockedFrames >= 24) {
         m_skipUntil[m_current] = now + 4.0;
@@ -460,58 +476,66 @@ void SniperBot::Think() {
         m_blockedFrames = 0;
         Log("aiming at " + mark->root->transform().Path());
     }
+    return mark;
+}
 
+SniperBot::Shot SniperBot::PlanShot(const game::Gun& gun, const engine::Camera& camera, const Mark& mark) const {
     // Where the round must go.
-    Ballistics b;
-    if (const game::KR_Bullet* bullet = BulletOf(*gun)) {
+    Shot shot;
+    Ballistics& b = shot.ballistics;
+    if (const game::KR_Bullet* bullet = BulletOf(gun)) {
         b.muzzleVelocity = bullet->MuzzleVelocity;
         b.wind = bullet->WindSpeed;
-        const auto* body = gun->Bullets->GetComponent<engine::Rigidbody>();
+        const auto* body = gun.Bullets->GetComponent<engine::Rigidbody>();
         b.gravity = body && body->useGravity ? engine::Physics::gravity() : Vec3(0);
     }
     if (const game::KR_Environment* env = game::KR_SniperManager::m_ActiveEnvironment.Get()) b.wind = env->WindSpeed;
     b.step = engine::Time::fixedDeltaTime();
     const float frame = std::max(1e-3f, engine::Time::deltaTime());
     b.startDelay = 1.5f * frame;
-    const Vec3 from = camera.transform().position();
-    MovingPoint target{ZoneCentre(*mark->zone), VelocityOf(*mark->root)};
-    AimSolution s = SolveAim(b, from, target);
-    const float distance = math::Distance(from, s.meetPoint);
+    shot.from = camera.transform().position();
+    shot.target = MovingPoint{ZoneCentre(*mark.zone), VelocityOf(*mark.root)};
+    shot.aim = SolveAim(b, shot.from, shot.target);
+    shot.distance = math::Distance(shot.from, shot.aim.meetPoint);
+    return shot;
+}
 
+float SniperBot::Zoom(game::CanvasControls& hud, const game::Gun& gun, float distance) {
     // Zoom in for the shot with the slider, as far as the scope goes.
-    engine::Slider* slider = hud->ActiveZoomSlider();
-    float fov = 30;
-    if (slider) {
-        int scope = engine::PlayerPrefs::GetInt(game::SavedKeys::SniperZoom);
-        float scopeMin = scope >= 0 && size_t(scope) + 1 < gun->ZoomFOVLists.size()
-                             ? gun->ZoomFOVLists[size_t(scope) + 1]
-                             : slider->m_minValue;
-        fov = std::max(slider->m_minValue, distance > 70.0f ? scopeMin : std::max(scopeMin, 20.0f));
-        if (std::fabs(slider->value() - fov) > 0.01f && slider->Slide(fov)) Log("zoomed to " + std::to_string(fov));
-    }
+    engine::Slider* slider = hud.ActiveZoomSlider();
+    if (!slider) return 30;
+    int scope = engine::PlayerPrefs::GetInt(game::SavedKeys::SniperZoom);
+    float scopeMin = scope >= 0 && size_t(scope) + 1 < gun.ZoomFOVLists.size() ? gun.ZoomFOVLists[size_t(scope) + 1]
+                                                                              : slider->m_minValue;
+    const float fov = std::max(slider->m_minValue, distance > 70.0f ? scopeMin : std::max(scopeMin, 20.0f));
+    if (std::fabs(slider->value() - fov) > 0.01f && slider->Slide(fov)) Log("zoomed to " + std::to_string(fov));
+    return fov;
+}
 
-    // Turn the view: how far the camera's centre is from the aim, in the view's own yaw and pitch.
-    GameObject& turned = view.FPSmain ? *view.FPSmain : view.gameObject();
+bool SniperBot::TurnView(const game::FPSController& view, const engine::Camera& camera, const Shot& shot,
+                         const Mark& mark, ViewTurn& turn) {
+    // How far the camera's centre is from the aim, in the view's own yaw and pitch.
+    const GameObject& turned = view.FPSmain ? *view.FPSmain : view.gameObject();
     const engine::Transform* parent = turned.transform().parent();
     const Quat toBase = glm::inverse((parent ? parent->rotation() : math::Identity()) * view.originalRotation);
     const Vec3 have = toBase * camera.transform().forward();
-    const Vec3 want = toBase * s.direction;
-    const float dyaw = math::DeltaAngle(YawOf(have), YawOf(want));
-    const float dpitch = PitchOf(want) - PitchOf(have);
+    const Vec3 want = toBase * shot.aim.direction;
+    turn.dyaw = math::DeltaAngle(YawOf(have), YawOf(want));
+    turn.dpitch = PitchOf(want) - PitchOf(have);
     const float ts = std::max(0.05f, engine::Time::timeScale());
     const float delay = view.delayMouse > 0 ? view.delayMouse : 1.0f;
     const float kx = 0.625f * view.sensitivityX * view.sensitivityXMult;
     const float ky = 0.6f * view.sensitivityY * view.sensitivityYMult;
     if (std::fabs(kx) < 1e-6f || std::fabs(ky) < 1e-6f) {
         Log("the view does not turn (sensitivity 0)");
-        return;
+        return false;
     }
     // The yaw and pitch to end on (the recoil still in the view will settle to nothing). The view
     // eases toward its target angles, and takes last frame's drag only in this frame: steer that
     // target, leading it by how fast the aim point moves across the view.
-    const float wantX = view.rotationX + dyaw;
-    const float wantY = view.rotationY + view.stunY + dpitch;
-    if (m_haveWant && mark->root->Id() == m_current) {
+    const float wantX = view.rotationX + turn.dyaw;
+    const float wantY = view.rotationY + view.stunY + turn.dpitch;
+    if (m_haveWant && mark.root->Id() == m_current) {
         m_rateX += (math::DeltaAngle(m_lastWantX, wantX) - m_rateX) * 0.3f;
         m_rateY += ((wantY - m_lastWantY) - m_rateY) * 0.3f;
     } else {
@@ -520,34 +544,40 @@ void SniperBot::Think() {
     m_haveWant = true;
     m_lastWantX = wantX;
     m_lastWantY = wantY;
-    const float lead = delay / ts + 1.0f;
-    const float pendingX = view.mouseDirection.x * kx + view.noisedeltaX * view.breathHolderVal;
-    const float pendingY = view.mouseDirection.y * ky + view.noisedeltaY * view.breathHolderVal;
-    const float needX = (wantX + m_rateX * lead - (view.rotationXtemp + pendingX)) * 0.7f;
-    const float needY = (wantY + m_rateY * lead - (view.rotationYtemp + pendingY)) * 0.7f;
-    const float px = math::Clamp(needX / kx, -kMaxDragPixels, kMaxDragPixels);
-    const float py = math::Clamp(needY / ky, -kMaxDragPixels, kMaxDragPixels);
-    Drag(px, py);
+    turn.lead = delay / ts + 1.0f;
+    turn.pendingX = view.mouseDirection.x * kx + view.noisedeltaX * view.breathHolderVal;
+    turn.pendingY = view.mouseDirection.y * ky + view.noisedeltaY * view.breathHolderVal;
+    const float needX = (wantX + m_rateX * turn.lead - (view.rotationXtemp + turn.pendingX)) * 0.7f;
+    const float needY = (wantY + m_rateY * turn.lead - (view.rotationYtemp + turn.pendingY)) * 0.7f;
+    turn.px = math::Clamp(needX / kx, -kMaxDragPixels, kMaxDragPixels);
+    turn.py = math::Clamp(needY / ky, -kMaxDragPixels, kMaxDragPixels);
+    Drag(turn.px, turn.py);
+    return true;
+}
 
+void SniperBot::FireWhenSettled(const game::FPSController& view, const engine::Camera& camera, const game::Gun& gun,
+                                const Mark& mark, const Shot& shot, const ViewTurn& turn, double now) {
     // Fire once the crosshair has sat on the point for two frames and the rifle is ready.
-    const float error = std::hypot(dyaw, dpitch);
-    const float tolerance = std::max(0.003f, std::atan2(mark->radius, distance) * math::kRad2Deg * 0.6f);
-    const bool settled = error < tolerance && std::fabs(view.stunY) < tolerance * 0.5f &&
-                         std::fabs(view.rotationXtemp + pendingX - view.rotationX - m_rateX * lead) < tolerance &&
-                         std::fabs(view.rotationYtemp + pendingY - view.rotationY - m_rateY * lead) < tolerance &&
-                         std::fabs(camera.fieldOfView - fov) < 1.0f;
+    const float error = std::hypot(turn.dyaw, turn.dpitch);
+    const float tolerance = std::max(0.003f, std::atan2(mark.radius, shot.distance) * math::kRad2Deg * 0.6f);
+    const bool settled =
+        error < tolerance && std::fabs(view.stunY) < tolerance * 0.5f &&
+        std::fabs(view.rotationXtemp + turn.pendingX - view.rotationX - m_rateX * turn.lead) < tolerance &&
+        std::fabs(view.rotationYtemp + turn.pendingY - view.rotationY - m_rateY * turn.lead) < tolerance &&
+        std::fabs(camera.fieldOfView - shot.fov) < 1.0f;
     m_settledFrames = settled ? m_settledFrames + 1 : 0;
     if (m_verbose && m_frame % 60 == 0) {
         char line[240];
         std::snprintf(line, sizeof line,
                       "error %.4f deg (tol %.4f), drag %.1f %.1f px, stun %.3f, fov %.1f/%.1f, gun state %d ammo %d",
-                      error, tolerance, px, py, view.stunY, camera.fieldOfView, fov, gun->gunState, gun->AmmoIn);
+                      error, tolerance, turn.px, turn.py, view.stunY, camera.fieldOfView, shot.fov, gun.gunState,
+                      gun.AmmoIn);
         Log(line);
     }
-    const bool ready = gun->gunState == 0 && gun->AmmoIn > 0 && now > gun->timefire + double(gun->FireRate);
+    const bool ready = gun.gunState == 0 && gun.AmmoIn > 0 && now > gun.timefire + double(gun.FireRate);
     if (m_settledFrames < 2 || !ready || m_style == Style::HoldFire) return;
     std::string why;
-    if (!ShotIsSafe(from, s, *mark, b, why)) {
+    if (!ShotIsSafe(shot.from, shot.aim, mark, shot.ballistics, why)) {
         m_blockedFrames++;
         if (why != m_lastWhy) Log("holding fire: " + why);
         m_lastWhy = why;
@@ -557,13 +587,13 @@ void SniperBot::Think() {
     PressFire();
     m_blockedFrames = 0;
     m_settledFrames = 0;
-    m_shotFlight = s.flightTime;
-    m_waitUntil = now + s.flightTime + 0.3;
+    m_shotFlight = shot.aim.flightTime;
+    m_waitUntil = now + shot.aim.flightTime + 0.3;
     char line[200];
     std::snprintf(line, sizeof line, "fire at %s (%s), %.0f m, flight %.2f s, lead %.2f m, hold %.2f deg",
-                  mark->root->transform().Path().c_str(), mark->zone->gameObject().name().c_str(), distance,
-                  s.flightTime, math::Magnitude(target.velocity) * s.flightTime,
-                  math::Angle(s.direction, math::Normalized(target.position - from)));
+                  mark.root->transform().Path().c_str(), mark.zone->gameObject().name().c_str(), shot.distance,
+                  shot.aim.flightTime, math::Magnitude(shot.target.velocity) * shot.aim.flightTime,
+                  math::Angle(shot.aim.direction, math::Normalized(shot.target.position - shot.from)));
     Log(line);
 }
 

@@ -11,10 +11,17 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class Collider;
 class GameObject;
 class Engine;
 } // namespace engine
+namespace game {
+class CanvasControls;
+class FPSController;
+class Gun;
+class LevelManager;
+} // namespace game
 
 namespace sniper::bot {
 
@@ -75,6 +82,34 @@ private:
         bool car = false;
         float priority = 0;                  ///< lower first
     };
+    /// The shot on a mark as worked out this frame.
+    struct Shot {
+        Ballistics ballistics;
+        engine::Vec3 from{0};  ///< the camera
+        MovingPoint target;
+        AimSolution aim;
+        float distance = 0;    ///< units to where the round meets the target
+        float fov = 30;        ///< degrees the view zooms to for it
+    };
+    /// How this frame turns the view toward the aim (degrees, and the drag in pixels).
+    struct ViewTurn {
+        float dyaw = 0, dpitch = 0;      ///< the camera's centre off the aim
+        float pendingX = 0, pendingY = 0; ///< turn the view still owes from earlier input
+        float lead = 0;                  ///< frames the aim point is led by
+        float px = 0, py = 0;            ///< the drag queued
+    };
+
+    // Think's passes, in order.
+    void Tally(const game::LevelManager& lm, const game::Gun* gun, double now);
+    void CloseStatement(game::CanvasControls& hud, double now);
+    bool ReadyToAim(game::LevelManager& lm, const game::Gun* gun, double now);
+    const Mark* PickMark(std::vector<Mark>& marks, double now);
+    Shot PlanShot(const game::Gun& gun, const engine::Camera& camera, const Mark& mark) const;
+    float Zoom(game::CanvasControls& hud, const game::Gun& gun, float distance);
+    bool TurnView(const game::FPSController& view, const engine::Camera& camera, const Shot& shot, const Mark& mark,
+                  ViewTurn& turn);
+    void FireWhenSettled(const game::FPSController& view, const engine::Camera& camera, const game::Gun& gun,
+                         const Mark& mark, const Shot& shot, const ViewTurn& turn, double now);
 
     void Observe(double now);
     void TrackObject(engine::GameObject& o, double now);

@@ -138,6 +138,14 @@ bool ScenarioRunner::ParseFile(const std::string& path, std::string& error) {
     return Parse(doc, error);
 }
 
+namespace {
+/// A parse error naming the key it is about.
+bool Fail(std::string& error, const std::string& key, const std::string& why) {
+    error = key + ": " + why;
+    return false;
+}
+} // namespace
+
 bool ScenarioRunner::Parse(const Value& doc, std::string& error) {
     if (doc.GetKind() != Value::Kind::Record) {
         error = "a scenario must be a JSON object";
@@ -153,111 +161,129 @@ bool ScenarioRunner::Parse(const Value& doc, std::string& error) {
             return false;
         }
     }
-    auto fail = [&](const std::string& key, const std::string& why) {
-        error = key + ": " + why;
-        return false;
-    };
     if (const Value* v = r.Find("scene")) {
         if (!(v->GetKind() == Value::Kind::Int && v->AsInt() >= 0) && !IsText(v))
-            return fail("scene", "expected a scene name or index");
+            return Fail(error, "scene", "expected a scene name or index");
         m_scene = *v;
     }
+    return ParsePrefs(r, error) && ParseTiming(r, error) && ParseClock(r, error) && ParseSections(r, error) &&
+           ParseReads(r, error) && ParseSteps(r, error);
+}
+
+bool ScenarioRunner::ParsePrefs(const Value::Record& r, std::string& error) {
     m_prefs.clear();
-    if (const Value* v = r.Find("prefs")) {
-        if (v->GetKind() != Value::Kind::Record) return fail("prefs", "expected an object of saved values");
-        const Value::Record& p = v->AsRecord();
-        for (size_t i = 0; i < p.keys.size(); ++i) {
-            const std::string& key = p.keys[i];
-            const Value* value = &p.values[i];
-            std::string forced;
-            if (key.empty()) return fail("prefs", "empty key");
-            if (value->GetKind() == Value::Kind::Record) {
-                if (value->AsRecord().keys.size() != 1)
-                    return fail("prefs." + key, "expected {\"int\"|\"float\"|\"text\": value}");
-                forced = value->AsRecord().keys[0];
-                value = &value->AsRecord().values[0];
-            }
-            Pref pref{key, StoredType::Int, *value};
-            bool isInt = value->GetKind() == Value::Kind::Int;
-            if ((forced.empty() && isInt) || forced == "int") {
-                if (!isInt || value->AsInt() < std::numeric_limits<int32_t>::min() ||
-                    value->AsInt() > std::numeric_limits<int32_t>::max())
-                    return fail("prefs." + key, "expected a 32-bit integer, got " + value->Describe());
-                pref.type = StoredType::Int;
-            } else if ((forced.empty() && value->GetKind() == Value::Kind::Float) || forced == "float") {
-                if (!value->IsNumber() || !std::isfinite(float(value->AsNumber())))
-                    return fail("prefs." + key, "expected a finite number, got " + value->Describe());
-                pref.type = StoredType::Float;
-            } else if ((forced.empty() && value->GetKind() == Value::Kind::Text) || forced == "text") {
-                if (value->GetKind() != Value::Kind::Text)
-                    return fail("prefs." + key, "expected a text, got " + value->Describe());
-                pref.type = StoredType::Text;
-            } else {
-                return fail("prefs." + key, forced.empty()
-                                                ? "expected an integer, a number or a text"
-                                                : "unknown type \"" + forced + "\" (int, float or text)");
-            }
-            m_prefs.push_back(std::move(pref));
+    const Value* v = r.Find("prefs");
+    if (!v) return true;
+    if (v->GetKind() != Value::Kind::Record) return Fail(error, "prefs", "expected an object of saved values");
+    const Value::Record& p = v->AsRecord();
+    for (size_t i = 0; i < p.keys.size(); ++i) {
+        const std::string& key = p.keys[i];
+        const Value* value = &p.values[i];
+        std::string forced;
+        if (key.empty()) return Fail(error, "prefs", "empty key");
+        if (value->GetKind() == Value::Kind::Record) {
+            if (value->AsRecord().keys.size() != 1)
+                return Fail(error, "prefs." + key, "expected {\"int\"|\"float\"|\"text\": value}");
+            forced = value->AsRecord().keys[0];
+            value = &value->AsRecord().values[0];
         }
+        Pref pref{key, StoredType::Int, *value};
+        bool isInt = value->GetKind() == Value::Kind::Int;
+        if ((forced.empty() && isInt) || forced == "int") {
+            if (!isInt || value->AsInt() < std::numeric_limits<int32_t>::min() ||
+                value->AsInt() > std::numeric_limits<int32_t>::max())
+                return Fail(error, "prefs." + key, "expected a 32-bit integer, got " + value->Describe());
+            pref.type = StoredType::Int;
+        } else if ((forced.empty() && value->GetKind() == Value::Kind::Float) || forced == "float") {
+            if (!value->IsNumber() || !std::isfinite(float(value->AsNumber())))
+                return Fail(error, "prefs." + key, "expected a finite number, got " + value->Describe());
+            pref.type = StoredType::Float;
+        } else if ((forced.empty() && value->GetKind() == Value::Kind::Text) || forced == "text") {
+            if (value->GetKind() != Value::Kind::Text)
+                return Fail(error, "prefs." + key, "expected a text, got " + value->Describe());
+            pref.type = StoredType::Text;
+        } else {
+            return Fail(error, "prefs." + key,
+                        forced.empty() ? "expected an integer, a number or a text"
+                                       : "unknown type \"" + forced + "\" (int, float or text)");
+        }
+        m_prefs.push_back(std::move(pref));
     }
+    return true;
+}
+
+bool ScenarioRunner::ParseTiming(const Value::Record& r, std::string& error) {
     m_seed.reset();
     if (const Value* v = r.Find("seed")) {
         if (v->GetKind() != Value::Kind::Int || v->AsInt() < 0)
-            return fail("seed", "expected a non-negative integer");
+            return Fail(error, "seed", "expected a non-negative integer");
         m_seed = uint64_t(v->AsInt());
     }
     m_fps = 60;
     if (const Value* v = r.Find("fps")) {
         if (!v->IsNumber() || !(v->AsNumber() > 0) || v->AsNumber() > 10000)
-            return fail("fps", "expected a number in (0, 10000]");
+            return Fail(error, "fps", "expected a number in (0, 10000]");
         m_fps = v->AsNumber();
     }
     m_duration.reset();
     if (const Value* v = r.Find("duration")) {
         if (!v->IsNumber() || !(v->AsNumber() >= 0) || v->AsNumber() * m_fps > kMaxFrames)
-            return fail("duration", "expected a number of seconds >= 0, at most " +
-                                        std::to_string(int64_t(kMaxFrames)) + " frames");
+            return Fail(error, "duration", "expected a number of seconds >= 0, at most " +
+                                               std::to_string(int64_t(kMaxFrames)) + " frames");
         m_duration = v->AsNumber();
     }
+    return true;
+}
+
+bool ScenarioRunner::ParseClock(const Value::Record& r, std::string& error) {
     m_clock.reset();
-    if (const Value* v = r.Find("clock")) {
-        if (v->GetKind() != Value::Kind::Record)
-            return fail("clock", "expected {\"start\": ..., \"utc_offset_minutes\": ...}");
-        Clock c{0, 0};
-        const Value* start = v->AsRecord().Find("start");
-        if (!IsText(start) || !ParseDate(start->AsText(), c.startTicks))
-            return fail("clock.start", "expected a local date and time \"YYYY-MM-DDThh:mm:ss\"");
-        for (size_t i = 0; i < v->AsRecord().keys.size(); ++i) {
-            const std::string& k = v->AsRecord().keys[i];
-            const Value& o = v->AsRecord().values[i];
-            if (k == "start") continue;
-            if (k != "utc_offset_minutes") return fail("clock", "unknown key \"" + k + "\"");
-            if (o.GetKind() != Value::Kind::Int || o.AsInt() <= -1440 || o.AsInt() >= 1440)
-                return fail("clock.utc_offset_minutes", "expected whole minutes between -1439 and 1439");
-            c.offsetMinutes = int32_t(o.AsInt());
-        }
-        m_clock = c;
+    const Value* v = r.Find("clock");
+    if (!v) return true;
+    if (v->GetKind() != Value::Kind::Record)
+        return Fail(error, "clock", "expected {\"start\": ..., \"utc_offset_minutes\": ...}");
+    Clock c{0, 0};
+    const Value* start = v->AsRecord().Find("start");
+    if (!IsText(start) || !ParseDate(start->AsText(), c.startTicks))
+        return Fail(error, "clock.start", "expected a local date and time \"YYYY-MM-DDThh:mm:ss\"");
+    for (size_t i = 0; i < v->AsRecord().keys.size(); ++i) {
+        const std::string& k = v->AsRecord().keys[i];
+        const Value& o = v->AsRecord().values[i];
+        if (k == "start") continue;
+        if (k != "utc_offset_minutes") return Fail(error, "clock", "unknown key \"" + k + "\"");
+        if (o.GetKind() != Value::Kind::Int || o.AsInt() <= -1440 || o.AsInt() >= 1440)
+            return Fail(error, "clock.utc_offset_minutes", "expected whole minutes between -1439 and 1439");
+        c.offsetMinutes = int32_t(o.AsInt());
     }
+    m_clock = c;
+    return true;
+}
+
+bool ScenarioRunner::ParseSections(const Value::Record& r, std::string& error) {
     m_devices = Value(Value::Record{});
     m_services = Value(Value::Record{});
     for (Section section : {Section::Devices, Section::Services}) {
         const char* name = section == Section::Devices ? "devices" : "services";
         const Value* v = r.Find(name);
         if (!v) continue;
-        if (v->GetKind() != Value::Kind::Record) return fail(name, "expected an object");
+        if (v->GetKind() != Value::Kind::Record) return Fail(error, name, "expected an object");
         const auto& declared = m_declared[int(section)];
         for (const std::string& key : v->AsRecord().keys) {
             if (declared.count(key)) continue;
             std::string known;
             for (const auto& [k, apply] : declared)
                 known += (known.empty() ? "" : ", ") + k;
-            return fail(name, "unknown key \"" + key + "\" (known: " + (known.empty() ? "none" : known) + ")");
+            return Fail(error, name,
+                        "unknown key \"" + key + "\" (known: " + (known.empty() ? "none" : known) + ")");
         }
         (section == Section::Devices ? m_devices : m_services) = *v;
     }
+    return true;
+}
+
+bool ScenarioRunner::ParseReads(const Value::Record& r, std::string& error) {
     m_dataDirKey.clear();
     if (const Value* v = r.Find("data_dir")) {
-        if (!IsText(v)) return fail("data_dir", "expected a folder name");
+        if (!IsText(v)) return Fail(error, "data_dir", "expected a folder name");
         m_dataDirKey = v->AsText();
     }
     m_endReads.clear();
@@ -266,16 +292,20 @@ bool ScenarioRunner::Parse(const Value& doc, std::string& error) {
             m_endReads.push_back(v->AsText());
         } else if (v->GetKind() == Value::Kind::List) {
             for (const Value& p : v->AsList()) {
-                if (!IsText(&p)) return fail("read", "expected field paths");
+                if (!IsText(&p)) return Fail(error, "read", "expected field paths");
                 m_endReads.push_back(p.AsText());
             }
         } else {
-            return fail("read", "expected a field path or a list of them");
+            return Fail(error, "read", "expected a field path or a list of them");
         }
     }
+    return true;
+}
+
+bool ScenarioRunner::ParseSteps(const Value::Record& r, std::string& error) {
     m_steps.clear();
     if (const Value* v = r.Find("steps")) {
-        if (v->GetKind() != Value::Kind::List) return fail("steps", "expected a list");
+        if (v->GetKind() != Value::Kind::List) return Fail(error, "steps", "expected a list");
         for (size_t i = 0; i < v->AsList().size(); ++i)
             if (!ParseStep(int(i), v->AsList()[i], error)) return false;
     }
@@ -287,7 +317,7 @@ bool ScenarioRunner::Parse(const Value& doc, std::string& error) {
         double seconds = m_duration ? *m_duration : m_steps.empty() ? 0.0 : m_steps.back().at + 1.0 / m_fps;
         double last = double(m_clock->startTicks) + std::ceil(seconds) * double(WallClock::TicksPerSecond);
         if (last > double(WallClock::MaxTicks))
-            return fail("clock", "the session would run past the end of the calendar (9999-12-31)");
+            return Fail(error, "clock", "the session would run past the end of the calendar (9999-12-31)");
     }
     return true;
 }
@@ -493,54 +523,93 @@ void ScenarioRunner::ApplyClock(double now) {
 }
 
 int ScenarioRunner::Run(Value& result, std::string& error) {
-    // The start scene.
+    const int sceneIndex = StartSceneIndex(error);
+    if (sceneIndex < 0) return kBadFile;
+    Session session;
+    if (!OpenSession(session, error)) return kCouldNotStart;
+    StartClock();
+    session.sink = Log::AddSink([&lines = session.logLines](LogLevel, std::string_view line) {
+        lines.push_back(Value(std::string(line)));
+    });
+    m_readings = {};
+    m_errors.clear();
+    if (!ApplySections(error)) {
+        CloseSession(session);
+        return kBadFile;
+    }
+    for (auto& hook : m_sessionStart) hook(*this);
+    if (!m_engine.LoadSceneNow(sceneIndex)) {
+        CloseSession(session);
+        error = "the start scene " + m_engine.sceneList()[size_t(sceneIndex)].name + " could not be loaded";
+        return kCouldNotStart;
+    }
+    bool stopped = false;
+    const int64_t frames = PlayFrames(stopped);
+    result = SessionResult(session, frames);
+    CloseSession(session);
+    if (stopped) {
+        error = "stopped by a signal after " + std::to_string(frames) + " frames; the store was closed";
+        return kStopped;
+    }
+    return kRan;
+}
+
+int ScenarioRunner::StartSceneIndex(std::string& error) const {
     int sceneIndex = -1;
     if (m_scene.GetKind() == Value::Kind::Int) {
         if (m_scene.AsInt() < int64_t(m_engine.sceneList().size())) sceneIndex = int(m_scene.AsInt());
     } else {
         sceneIndex = m_engine.FindSceneIndex(m_scene.AsText());
     }
-    if (sceneIndex < 0) {
+    if (sceneIndex < 0)
         error = "scene: there is no scene " + m_scene.Describe() + " (the game has " +
                 std::to_string(m_engine.sceneList().size()) + ")";
-        return kBadFile;
-    }
+    return sceneIndex;
+}
 
+bool ScenarioRunner::OpenSession(Session& session, std::string& error) {
     // The data folder and the saved state.
-    bool temporary = false;
     m_dataFolder = !m_dataDirKey.empty() ? m_dataDirKey : m_defaultDataFolder;
     std::error_code ec;
     if (m_dataFolder.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path(ec) / "sniper-session-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             error = "cannot make a temporary data folder";
-            return kCouldNotStart;
+            return false;
         }
         m_dataFolder = pattern;
-        temporary = true;
+        session.temporary = true;
     } else {
         std::filesystem::create_directories(m_dataFolder, ec);
         m_dataFolder = std::filesystem::absolute(m_dataFolder, ec).string();
     }
     AppPaths::SetDataFolder(m_dataFolder);
-    std::unique_ptr<KeyValueStore> store = GameStore::OpenAndInstall(error);
-    auto cleanUp = [&] {
-        GameStore::Uninstall();
-        store.reset();
-        AppPaths::SetDataFolder("");
-        if (m_runClock) WallClock::UseSystemClock();
-        if (temporary) std::filesystem::remove_all(m_dataFolder, ec);
-    };
-    if (!store) {
-        cleanUp();
+    session.store = GameStore::OpenAndInstall(error);
+    if (!session.store) {
+        CloseSession(session);
         error = "saved state: " + error;
-        return kCouldNotStart;
+        return false;
     }
-    if (!WritePrefs(*store, error)) {
-        cleanUp();
-        return kCouldNotStart;
+    if (!WritePrefs(*session.store, error)) {
+        CloseSession(session);
+        return false;
     }
     if (m_seed) Random::Seed(*m_seed);
+    return true;
+}
+
+void ScenarioRunner::CloseSession(Session& session) {
+    if (session.sink >= 0) Log::RemoveSink(session.sink);
+    session.sink = -1;
+    GameStore::Uninstall();
+    session.store.reset();
+    AppPaths::SetDataFolder("");
+    if (m_runClock) WallClock::UseSystemClock();
+    std::error_code ec;
+    if (session.temporary) std::filesystem::remove_all(m_dataFolder, ec);
+}
+
+void ScenarioRunner::StartClock() {
     // Without a clock in the file the session runs on the system clock until a step moves it: then
     // the clock is fixed where the system clock was at the start.
     m_runClock = m_clock;
@@ -550,33 +619,23 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
     for (const Step& st : m_steps) clockStep = clockStep || st.verb == "clock";
     if (!m_runClock && clockStep) m_runClock = Clock{WallClock::Now(), WallClock::UtcOffsetMinutes()};
     ApplyClock(0);
+}
 
-    Value::List logLines;
-    int sink = Log::AddSink(
-        [&logLines](LogLevel, std::string_view line) { logLines.push_back(Value(std::string(line))); });
-    m_readings = {};
-    m_errors.clear();
-
+bool ScenarioRunner::ApplySections(std::string& error) {
     for (Section section : {Section::Devices, Section::Services}) {
         const Value::Record& given = (section == Section::Devices ? m_devices : m_services).AsRecord();
         for (size_t i = 0; i < given.keys.size(); ++i) {
             auto it = m_declared[int(section)].find(given.keys[i]);
             std::string why;
             if (it == m_declared[int(section)].end() || it->second(given.values[i], why)) continue;
-            Log::RemoveSink(sink);
-            cleanUp();
             error = std::string(section == Section::Devices ? "devices." : "services.") + given.keys[i] + ": " + why;
-            return kBadFile;
+            return false;
         }
     }
-    for (auto& hook : m_sessionStart) hook(*this);
-    if (!m_engine.LoadSceneNow(sceneIndex)) {
-        Log::RemoveSink(sink);
-        cleanUp();
-        error = "the start scene " + m_engine.sceneList()[size_t(sceneIndex)].name + " could not be loaded";
-        return kCouldNotStart;
-    }
+    return true;
+}
 
+int64_t ScenarioRunner::PlayFrames(bool& stopped) {
     int64_t frames = 0;
     if (m_duration) {
         frames = int64_t(std::ceil(*m_duration * m_fps - kTimeEpsilon));
@@ -584,7 +643,7 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         frames = int64_t(std::floor(m_steps.back().at * m_fps + kTimeEpsilon)) + 1; // until the last step ran
     }
     size_t next = 0;
-    bool stopped = false;
+    stopped = false;
     for (int64_t k = 0; k < frames; ++k) {
         if (StopSignal::Requested()) {
             stopped = true;
@@ -602,7 +661,10 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         Record(m_steps[next], stopped ? std::string("not run: the session was stopped")
                                       : "not run: at " + Value(m_steps[next].at).Describe() +
                                             " s is after the end of the session");
+    return frames;
+}
 
+Value ScenarioRunner::SessionResult(Session& session, int64_t frames) {
     Value::Record end;
     for (const std::string& path : m_endReads) {
         Value out;
@@ -615,14 +677,16 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
     }
 
     Value::Record prefs;
-    for (const StoredEntry& e : store->All()) {
+    for (const StoredEntry& e : session.store->All()) {
         Value::Record typed;
         if (e.type == StoredType::Int) typed.Set("int", Value(int64_t(e.intValue)));
         if (e.type == StoredType::Float) typed.Set("float", Value(ShortestFloat(e.floatValue)));
         if (e.type == StoredType::Text) typed.Set("text", Value(e.textValue));
         prefs.Set(e.key, Value(std::move(typed)));
     }
-    Log::RemoveSink(sink);
+    // The log ends here: what follows only reads the session back.
+    Log::RemoveSink(session.sink);
+    session.sink = -1;
 
     Value::Record scene;
     scene.Set("index", Value(m_engine.activeScene().buildIndex()));
@@ -637,17 +701,11 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
     out.Set("scene", Value(std::move(scene)));
     out.Set("time", Value(std::move(time)));
     out.Set("prefs", Value(std::move(prefs)));
-    out.Set("log", Value(std::move(logLines)));
+    out.Set("log", Value(std::move(session.logLines)));
     out.Set("readings", Value(m_readings));
     out.Set("end", Value(std::move(end)));
     out.Set("errors", Value(m_errors));
-    result = Value(std::move(out));
-    cleanUp();
-    if (stopped) {
-        error = "stopped by a signal after " + std::to_string(frames) + " frames; the store was closed";
-        return kStopped;
-    }
-    return kRan;
+    return Value(std::move(out));
 }
 
 } // namespace engine

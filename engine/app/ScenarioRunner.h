@@ -108,6 +108,13 @@ private:
         int64_t startTicks;
         int32_t offsetMinutes;
     };
+    /// What a running session holds open: the saved state, its temporary folder, the log sink.
+    struct Session {
+        std::unique_ptr<KeyValueStore> store;
+        bool temporary = false; ///< the data folder is removed at the end
+        int sink = -1;          ///< the log sink collecting `logLines`, -1 once removed
+        Value::List logLines;
+    };
     class LiveRefs;
 
     Engine& m_engine;
@@ -138,7 +145,28 @@ private:
     Value::Record m_readings;
     Value::List m_errors;
 
+    // Parse's passes, in file order; each resets what it parses.
+    bool ParsePrefs(const Value::Record& r, std::string& error);
+    bool ParseTiming(const Value::Record& r, std::string& error); ///< seed, fps and duration
+    bool ParseClock(const Value::Record& r, std::string& error);
+    bool ParseSections(const Value::Record& r, std::string& error); ///< devices and services
+    bool ParseReads(const Value::Record& r, std::string& error);    ///< data_dir and read
+    bool ParseSteps(const Value::Record& r, std::string& error);    ///< sorted by time, clock checked
     bool ParseStep(int index, const Value& step, std::string& error);
+
+    // Run's passes, in order.
+    /// The start scene's index, or -1 with the error.
+    int StartSceneIndex(std::string& error) const;
+    /// The data folder, the saved state with the file's prefs written, and the seed; on failure
+    /// everything opened is closed again.
+    bool OpenSession(Session& session, std::string& error);
+    void StartClock();
+    /// Applies the devices and services sections; false naming the key that refused its value.
+    bool ApplySections(std::string& error);
+    /// Runs the frames and the steps due in them; returns the frames run.
+    int64_t PlayFrames(bool& stopped);
+    Value SessionResult(Session& session, int64_t frames);
+    void CloseSession(Session& session);
     /// Writes the parsed `prefs` as one transaction; false naming the key that could not be written.
     bool WritePrefs(KeyValueStore& store, std::string& error) const;
     void Execute(const Step& step);

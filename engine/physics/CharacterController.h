@@ -2,6 +2,7 @@
 #include "engine/physics/Collider.h"
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -50,6 +51,9 @@ protected:
     bool CanJoinBody() const override { return false; }
 
 private:
+    /// Reports the move's contacts, stopping once a handler has destroyed this controller.
+    void DeliverHits(const std::vector<ControllerColliderHit>& hits);
+
     int m_flags = CollisionNone;
     Vec3 m_velocity{0};
 };

@@ -704,6 +704,18 @@ bool GlRenderer::Place(const MeshRenderer& r, Placed& out) {
 }
 
 void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEnvironment& env, float scale) {
+    SetViewport(cam, scale);
+    CameraView v;
+    v.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    v.position = cam.transform().position();
+    v.drawDistance = std::min(cam.farClipPlane, QualitySettings::current().drawDistance);
+    const Sun sun = FindSun(scene);
+    ClearCamera(cam, v, sun.dir, env);
+    DrawOpaque(CollectBatches(cam, scene, v), v, sun, NearestLights(cam, scene, v.position), env);
+    DrawBlended(cam, scene, v);
+}
+
+void GlRenderer::SetViewport(const Camera& cam, float scale) {
     const Vec4 pr = cam.pixelRect();
     const int vx = int(std::lround(pr.x * scale)), vy = int(std::lround(pr.y * scale));
     const int vw = std::max(1, int(std::lround(pr.z * scale))),
@@ -711,16 +723,9 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
     gl.Viewport(vx, vy, vw, vh);
     gl.Enable(GL_SCISSOR_TEST);
     gl.Scissor(vx, vy, vw, vh);
+}
 
-    const Mat4 view = cam.worldToCameraMatrix();
-    const Mat4 proj = cam.projectionMatrix();
-    const Mat4 viewProj = proj * view;
-    const Vec3 camPos = cam.transform().position();
-    const QualityLevel& quality = QualitySettings::current();
-    const float drawDistance = std::min(cam.farClipPlane, quality.drawDistance);
-
-    const Sun sun = FindSun(scene);
-    const Vec3 sunDir = sun.dir, sunColor = sun.color;
+std::vector<const Light*> GlRenderer::NearestLights(const Camera& cam, const FrameScene& scene, const Vec3& camPos) {
     std::vector<const Light*> locals;
     for (const Light* l : scene.lights)
         if (l->type != LightType::Directional && l->intensity > 0 && cam.SeesLayer(l->gameObject().layer()))
@@ -730,12 +735,15 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
                math::SqrMagnitude(b->transform().position() - camPos);
     });
     if (locals.size() > size_t(kMaxLights)) locals.resize(kMaxLights);
+    return locals;
+}
 
+void GlRenderer::ClearCamera(const Camera& cam, const CameraView& v, const Vec3& sunDir, const RenderEnvironment& env) {
     switch (cam.clearFlags) {
     case CameraClearFlags::Skybox:
         gl.DepthMask(GL_TRUE);
         gl.Clear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(viewProj, sunDir, env);
+        DrawSky(v.viewProj, sunDir, env);
         break;
     case CameraClearFlags::SolidColor:
         gl.ClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
@@ -750,19 +758,20 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
     case CameraClearFlags::Nothing:
         break;
     }
+}
 
+GlRenderer::OpaqueBatches GlRenderer::CollectBatches(const Camera& cam, const FrameScene& scene, const CameraView& v) {
     // Opaque meshes, batched by mesh, picture, shading and uv scale.
-    using Key = std::tuple<std::string, std::string, int, float, float>;
-    std::map<Key, Batch> batches;
+    OpaqueBatches batches;
     Vec4 planes[6];
-    FrustumPlanes(viewProj, planes);
+    FrustumPlanes(v.viewProj, planes);
     for (MeshRenderer* r : scene.renderers) {
         if (!cam.SeesLayer(r->gameObject().layer())) continue;
         Placed placed;
         if (!Place(*r, placed)) continue;
         const Vec3 centre = placed.centre;
         const float radius = placed.radius;
-        if (glm::length(centre - camPos) - radius > drawDistance) continue;
+        if (glm::length(centre - v.position) - radius > v.drawDistance) continue;
         bool outside = false;
         for (const Vec4& p : planes)
             if (glm::dot(Vec3(p), centre) + p.w < -radius) {
@@ -771,33 +780,30 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
             }
         if (outside) continue;
         const Material& mat = r->sharedMaterial();
-        Batch& b = batches[Key{*placed.meshName, mat.texture, mat.shader == "Unlit" ? 1 : 0,
-                               mat.textureScale.x, mat.textureScale.y}];
+        Batch& b = batches[OpaqueKey{*placed.meshName, mat.texture, mat.shader == "Unlit" ? 1 : 0,
+                                     mat.textureScale.x, mat.textureScale.y}];
         b.mesh = placed.mesh;
         const float* m = glm::value_ptr(*placed.model);
         b.data.insert(b.data.end(), m, m + 16);
         b.data.insert(b.data.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a});
     }
+    return batches;
+}
 
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LEQUAL);
-    gl.DepthMask(GL_TRUE);
-    gl.Enable(GL_CULL_FACE);
-    gl.CullFace(GL_BACK);
-    gl.FrontFace(GL_CW); // see MeshData: clockwise from the front in our left-handed world
-    gl.Disable(GL_BLEND);
+void GlRenderer::SetLitUniforms(const CameraView& v, const Sun& sun, const std::vector<const Light*>& locals,
+                                const RenderEnvironment& env) {
     Program& p = m_standard;
     gl.UseProgram(p.id);
-    gl.UniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl.UniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(v.viewProj));
     gl.Uniform1i(p.U("uTex"), 0);
-    gl.Uniform3f(p.U("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-    gl.Uniform3f(p.U("uSunColor"), sunColor.x, sunColor.y, sunColor.z);
+    gl.Uniform3f(p.U("uSunDir"), sun.dir.x, sun.dir.y, sun.dir.z);
+    gl.Uniform3f(p.U("uSunColor"), sun.color.x, sun.color.y, sun.color.z);
     gl.Uniform3f(p.U("uSkyAmbient"), env.ambientSky.r, env.ambientSky.g, env.ambientSky.b);
     gl.Uniform3f(p.U("uGroundAmbient"), env.ambientGround.r, env.ambientGround.g, env.ambientGround.b);
-    gl.Uniform3f(p.U("uCamPos"), camPos.x, camPos.y, camPos.z);
+    gl.Uniform3f(p.U("uCamPos"), v.position.x, v.position.y, v.position.z);
     gl.Uniform3f(p.U("uFogColor"), env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b);
     gl.Uniform1f(p.U("uFogDensity"), env.fog ? env.fogDensity : 0.0f);
-    gl.Uniform1f(p.U("uFogEnd"), env.fog ? drawDistance : 1e9f);
+    gl.Uniform1f(p.U("uFogEnd"), env.fog ? v.drawDistance : 1e9f);
     Vec4 lp[kMaxLights], lc[kMaxLights], ld[kMaxLights];
     for (size_t i = 0; i < locals.size(); ++i) {
         const Light& l = *locals[i];
@@ -819,10 +825,23 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
     gl.Uniform3f(p.U("uShadowParams"), 1.0f / float(std::max(1, m_shadow.size)), sh.texelWorld * 1.5f,
                  sh.depthBias);
     gl.Uniform4f(p.U("uShadowFade"), sh.origin.x, sh.origin.y, sh.origin.z, sh.distance);
+}
+
+void GlRenderer::DrawOpaque(const OpaqueBatches& batches, const CameraView& v, const Sun& sun,
+                            const std::vector<const Light*>& locals, const RenderEnvironment& env) {
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_TRUE);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CW); // see MeshData: clockwise from the front in our left-handed world
+    gl.Disable(GL_BLEND);
+    SetLitUniforms(v, sun, locals, env);
+    Program& p = m_standard;
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, m_shadow.depth);
     gl.ActiveTexture(GL_TEXTURE0);
-    for (auto& [key, b] : batches) {
+    for (const auto& [key, b] : batches) {
         gl.BindTexture(GL_TEXTURE_2D, TextureFor(std::get<1>(key)));
         gl.Uniform1i(p.U("uUnlit"), std::get<2>(key));
         gl.Uniform2f(p.U("uUvScale"), std::get<3>(key), std::get<4>(key));
@@ -838,7 +857,9 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
     }
     gl.BindVertexArray(0);
     gl.Disable(GL_CULL_FACE);
+}
 
+void GlRenderer::DrawBlended(const Camera& cam, const FrameScene& scene, const CameraView& v) {
     // Camera-facing bands and spots, blended over the opaque world.
     const Vec3 camRight = cam.transform().right(), camUp = cam.transform().up();
     gl.Enable(GL_BLEND);
@@ -854,14 +875,14 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
                 a = Vec3(model * Vec4(a, 1));
                 b = Vec3(model * Vec4(b, 1));
             }
-            Vec3 side = glm::cross(b - a, (a + b) * 0.5f - camPos);
+            Vec3 side = glm::cross(b - a, (a + b) * 0.5f - v.position);
             if (glm::length(side) < 1e-8f) continue;
             side = glm::normalize(side) * (line->width * 0.5f);
             const Vec3 q[4] = {a - side, a + side, b + side, b - side};
             PushQuad(q, {0, 0}, {1, 1}, line->color);
         }
     }
-    if (!m_simpleVerts.empty()) DrawSimple(viewProj, m_whiteTexture, false);
+    if (!m_simpleVerts.empty()) DrawSimple(v.viewProj, m_whiteTexture, false);
     m_simpleVerts.clear();
     for (ParticleEffect* fx : scene.particles) {
         if (!cam.SeesLayer(fx->gameObject().layer())) continue;
@@ -873,7 +894,7 @@ void GlRenderer::DrawCamera(Camera& cam, const FrameScene& scene, const RenderEn
             PushQuad(q, {0, 0}, {1, 1}, fx->ColorOf(pt));
         }
     }
-    if (!m_simpleVerts.empty()) DrawSimple(viewProj, TextureFor("particle"), false);
+    if (!m_simpleVerts.empty()) DrawSimple(v.viewProj, TextureFor("particle"), false);
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_DEPTH_TEST);

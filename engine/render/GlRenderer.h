@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -108,6 +109,15 @@ private:
     struct SimpleVertex {
         float x, y, z, u, v, r, g, b, a;
     };
+    /// What a camera's passes share: its matrix, where it stands and how far it draws.
+    struct CameraView {
+        Mat4 viewProj{1};
+        Vec3 position{0};
+        float drawDistance = 0;
+    };
+    /// Opaque batches by mesh, picture, shading (1 unlit) and uv scale.
+    using OpaqueKey = std::tuple<std::string, std::string, int, float, float>;
+    using OpaqueBatches = std::map<OpaqueKey, Batch>;
 
     GlFlavor m_flavor;
     Program m_standard, m_sky, m_simple, m_shine, m_depth;
@@ -142,7 +152,19 @@ private:
     static Sun FindSun(const FrameScene& scene);
     /// Renders the casters into the shadow map and sets m_sunShadow; off when nothing asks for it.
     void DrawShadowMap(const FrameScene& scene, const Sun& sun);
+    /// One camera's picture: viewport, clear, opaque world, then the blended bands and particles.
     void DrawCamera(Camera& cam, const FrameScene& scene, const RenderEnvironment& env, float scale);
+    void SetViewport(const Camera& cam, float scale);
+    /// The local lights the camera sees, nearest first, at most the shader's count.
+    static std::vector<const Light*> NearestLights(const Camera& cam, const FrameScene& scene, const Vec3& camPos);
+    void ClearCamera(const Camera& cam, const CameraView& v, const Vec3& sunDir, const RenderEnvironment& env);
+    /// The opaque renderers in the camera's layers, draw distance and frustum.
+    OpaqueBatches CollectBatches(const Camera& cam, const FrameScene& scene, const CameraView& v);
+    void SetLitUniforms(const CameraView& v, const Sun& sun, const std::vector<const Light*>& locals,
+                        const RenderEnvironment& env);
+    void DrawOpaque(const OpaqueBatches& batches, const CameraView& v, const Sun& sun,
+                    const std::vector<const Light*>& locals, const RenderEnvironment& env);
+    void DrawBlended(const Camera& cam, const FrameScene& scene, const CameraView& v);
     void DrawSky(const Mat4& viewProj, const Vec3& sunDir, const RenderEnvironment& env);
     void DrawSimple(const Mat4& matrix, GLuint texture, bool alphaOnly, Program* program = nullptr);
     void DrawUi(const UiDrawList& list, int width, int height);

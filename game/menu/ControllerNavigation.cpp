@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/level/CanvasControls.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/menu/MenuPage.h"
 #include "game/menu/OptionsPages.h"
 #include "game/menu/PrivacyPolicyDailog.h"
 
@@ -26,23 +27,12 @@ using engine::FocusDirection;
 
 namespace {
 
-/// Where the focus starts on a page or panel: its main button, by its path below the page.
+/// Where the focus starts on a menu page: the control its page file names, by its path below the page.
 const char* MenuStart(int panel) {
-    switch (panel) {
-    case MainMenuManager::kNamePanel:
-        return "Frame/Continue";
-    case MainMenuManager::kHomePanel:
-        return "Modes/Play";
-    case MainMenuManager::kMissionsPanel:
-        return "Card/PlayButton";
-    case MainMenuManager::kRiflePanel:
-        return "Card/SelectButton";
-    case MainMenuManager::kQuitPanel:
-        return "Frame/No";
-    default:
-        return nullptr;
-    }
+    const MenuPage* page = MenuPages::Find(panel);
+    return page ? page->focusStart : nullptr;
 }
+/// Where the focus starts on a panel of a play scene: its main button, by its path below the panel.
 const char* HudStart(int panel) {
     switch (panel) {
     case CanvasControls::kPausePanel:

@@ -2,26 +2,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Advertising.h"
-#include "engine/platform/AppPaths.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Browser.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/LoadingScreen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameSettings.h"
+#include "game/menu/MenuPage.h"
 #include "game/menu/MenuRank.h"
 #include "game/menu/PlayerRecord.h"
 #include "game/menu/PrivacyPolicyDailog.h"
 #include "game/menu/PurchaseUpgrade.h"
-#include "game/services/PlayGamesCode.h"
 #include "game/state/SavedState.h"
 
-#include <algorithm>
 
 namespace game {
 
@@ -137,41 +131,11 @@ ENGINE_DEFINE_COMPONENT(MainMenuManager, engine::Component) {
     b.Method("OnGuestureButn", &MainMenuManager::OnGuestureButn);
 }
 
-namespace {
-
-void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
-void SetShown(const engine::Handle<engine::Image>& image, bool shown) {
-    if (image) image->gameObject().SetActive(shown);
-}
-
-/// The panels opened over another one: their back step returns to the panel under them.
-bool IsOverlay(int panel) {
-    using P = MainMenuManager::Panel;
-    return panel == P::kSettingsPanel || panel == P::kStorePanel || panel == P::kQuitPanel || panel == P::kRewardPanel;
-}
-
-} // namespace
-
-const char* MainMenuManager::SceneNameOf(LevelsType type) {
-    switch (type) {
-    case LevelsType::Training:
-        return "Training";
-    case LevelsType::Endless:
-        return "ENDLESS";
-    case LevelsType::Mission:
-        break;
-    }
-    return "Kestrova 1";
-}
-
 // --- start-up and each frame -------------------------------------------------------------------
 
 void MainMenuManager::Start() {
     if (PlayerPrefs::GetInt(SavedKeys::FirstTime) != 0) {
-        SetText(PlayerNameText, PlayerPrefs::GetString(SavedKeys::PlayerName));
+        SetMenuText(PlayerNameText, PlayerPrefs::GetString(SavedKeys::PlayerName));
         SetPanel(kCompanionPanel, true);
         OpenSpecificPanel(kHomePanel);
         ReadSettingsIntoControls();
@@ -204,23 +168,12 @@ void MainMenuManager::Update() {
 void MainMenuManager::ShowBalances() {
     m_Cash = PlayerPrefs::GetInt(SavedKeys::TotalCash);
     m_jems = PlayerPrefs::GetInt(SavedKeys::TotalJems);
-    SetText(TotalCash, std::to_string(m_Cash));
-    SetText(TotalJems, std::to_string(m_jems));
+    SetMenuText(TotalCash, std::to_string(m_Cash));
+    SetMenuText(TotalJems, std::to_string(m_jems));
 }
 
 void MainMenuManager::RefreshBalances() {
     ShowBalances();
-}
-
-void MainMenuManager::ReadSettingsIntoControls() {
-    // Sliders keep a damaged value inside their range; the layout shows what the level will use
-    // (1 the right hand, anything else the left).
-    if (m_Sound) m_Sound->SetValueWithoutNotify(PlayerPrefs::GetFloat(SavedKeys::Sound));
-    if (m_Senstivity) m_Senstivity->SetValueWithoutNotify(PlayerPrefs::GetFloat(SavedKeys::Senstivity));
-    if (m_Graphics) m_Graphics->SetValueWithoutNotify(float(PlayerPrefs::GetInt(SavedKeys::Graphics)));
-    if (m_Controls)
-        m_Controls->SetValueWithoutNotify(PlayerPrefs::GetInt(SavedKeys::Controls) == 1 ? 1.0f : 0.0f);
-    GameSettings::ApplySavedSound();
 }
 
 // --- panels --------------------------------------------------------------------------------------
@@ -235,222 +188,22 @@ void MainMenuManager::OpenSpecificPanel(int number) {
         engine::Log::Error("menu: there is no panel " + std::to_string(number));
         return;
     }
-    if (!IsOverlay(m_currentPanel)) m_LastPanel = m_currentPanel;
     SetPanel(m_currentPanel, false);
-    m_currentPanel = number;
+    MenuPageStack(m_currentPanel, m_LastPanel).Open(number);
     SetPanel(number, true);
-    SetShown(img1, number == kHomePanel);
-    SetShown(img2, number != kHomePanel);
+    const MenuPage* page = MenuPages::Find(number);
+    const bool home = page && page->homePicture;
+    ShowMenuImage(img1, home);
+    ShowMenuImage(img2, !home);
 }
 
 void MainMenuManager::BackButton() {
-    switch (m_currentPanel) {
-    case kNamePanel:
-        return; // the name entry has nothing before it
-    case kHomePanel:
-        OpenSpecificPanel(kQuitPanel);
-        return;
-    case kStatusPanel:
-    case kStorePanel:
-        OpenSpecificPanel(kHomePanel);
-        return;
-    case kSettingsPanel:
-    case kQuitPanel:
-    // The timed reward is an overlay too: it goes back to where it was opened, not to the empty
-    // slot before it.
-    case kRewardPanel:
-        OpenSpecificPanel(m_LastPanel);
-        return;
-    default:
-        OpenSpecificPanel(m_currentPanel - 1);
-        return;
-    }
+    const int target = MenuPageStack(m_currentPanel, m_LastPanel).BackTarget();
+    if (target >= 0) OpenSpecificPanel(target);
 }
 
-void MainMenuManager::SaveData() {
-    if (!Name) return;
-    const std::string typed = Name->text();
-    if (typed.empty()) return;
-    PlayerName = typed;
-    SetText(PlayerNameText, PlayerName);
-    PlayerPrefs::SetString(SavedKeys::PlayerName, PlayerName);
-    PlayerPrefs::SetInt(SavedKeys::FirstTime, 1);
-    OpenSpecificPanel(kHomePanel);
-}
-
-void MainMenuManager::MainPlayBtn() {
-    OpenSpecificPanel(kMissionsPanel);
-    if (PlayerPrefs::GetInt(SavedKeys::Training) != 1)
-        MissionLevels(kTrainingEntry);
-    else
-        MissionLevels(PlayerPrefs::GetInt(SavedKeys::LevelCompleted));
-}
-
-void MainMenuManager::MainSettingBtn() {
-    OpenSpecificPanel(kSettingsPanel);
-}
-
-void MainMenuManager::MainStatusBtn() {
-    OpenSpecificPanel(kStatusPanel);
-    UpdateStatusFun();
-}
-
-void MainMenuManager::MainStoreBtn() {
-    OpenSpecificPanel(kStorePanel);
-}
-
-void MainMenuManager::QuitYesBtn() {
-    engine::Application::Quit();
-}
-
-void MainMenuManager::QuitNoBtn() {
-    OpenSpecificPanel(kHomePanel);
-}
-
-void MainMenuManager::MainRateUsBtn() {
-    engine::Browser::OpenStorePage(engine::AppPaths::PackageId());
-}
-
-void MainMenuManager::MainPrivacyBtn() {
-    engine::Browser::OpenPrivacyPage();
-}
-
-void MainMenuManager::MainAchievement() {
-    if (PlayGamesCode* services = PlayGamesCode::Instance.Get()) services->ShowAchievements();
-}
-
-void MainMenuManager::MainLeaderBoard() {
-    if (PlayGamesCode* services = PlayGamesCode::Instance.Get()) services->ShowLeaderboards();
-}
-
-// --- modes and missions -------------------------------------------------------------------------
-
-void MainMenuManager::ShowRifle(int number) {
-    LoadSpecificGun(number);
-    StatusSpecificGun(number);
-}
-
-void MainMenuManager::ModeTrainingBtn() {
-    OpenSpecificPanel(kRiflePanel);
-    m_curentType = LevelsType::Training;
-    ShowRifle(0);
-    PlayerPrefs::SetInt(SavedKeys::CurrentLevel, 0);
-    SetShown(img1, false);
-    SetShown(img2, false);
-    ModeStatus = 1;
-}
-
-void MainMenuManager::ModeEndlessBtn() {
-    OpenSpecificPanel(kRiflePanel);
-    m_curentType = LevelsType::Endless;
-    ShowRifle(0);
-    SetShown(img1, false);
-    SetShown(img2, false);
-    ModeStatus = 1;
-}
-
-void MainMenuManager::ModeMissionBtn() {
-    ModeStatus = 2;
-    OpenSpecificPanel(kRiflePanel);
-    MissionLevels(PlayerPrefs::GetInt(SavedKeys::LevelCompleted));
-}
-
-void MainMenuManager::MissionLevels(int n) {
-    // All missions done passes one past the last; a damaged store may pass anything.
-    if (n > kMissionCount - 1) n = kMissionCount - 1;
-    if (n < kTrainingEntry) n = kTrainingEntry;
-    CurrentLevelSelected = n;
-    engine::Log::Info("mission list entry " + std::to_string(n));
-    bool unlocked = true;
-    if (n == kTrainingEntry) {
-        SetText(MissionText, "TRAINING");
-        SetText(MissionNumber, "0");
-        SetText(MissionStatement, "Hit 5 Targets in order to complete target");
-    } else {
-        const size_t i = size_t(n);
-        if (MissionImageObject && i < MissionImages.size()) MissionImageObject->SetPicture(MissionImages[i]);
-        ModeStatus = 2;
-        SetText(MissionText, "MISSION");
-        SetText(MissionNumber, std::to_string(n + 1));
-        SetText(MissionStatement, i < AllMissionStatements.size() ? AllMissionStatements[i] : std::string());
-        SetText(MissionReward,
-                i < AllMissionRewards.size() ? std::to_string(AllMissionRewards[i]) : std::string());
-        unlocked = PlayerPrefs::GetInt(SavedKeys::LevelCompleted) >= n;
-    }
-    if (MissionPlayBtn)
-        if (auto* button = MissionPlayBtn->GetComponent<engine::Button>()) button->SetInteractable(unlocked);
-    if (MissionLocked) MissionLocked->SetActive(!unlocked);
-    if (MissionUnlocked) MissionUnlocked->SetActive(unlocked);
-}
-
-void MainMenuManager::MissionNextBtn() {
-    int n = CurrentLevelSelected + 1;
-    if (n > kMissionCount - 1) n = kTrainingEntry;
-    CurrentLevelSelected = n;
-    MissionLevels(n);
-}
-
-void MainMenuManager::MissionPreBtn() {
-    int n = CurrentLevelSelected - 1;
-    if (n < kTrainingEntry) n = kMissionCount - 1;
-    CurrentLevelSelected = n;
-    MissionLevels(n);
-}
-
-void MainMenuManager::MissionPlayBtnFun() {
-    // The card's button is the lock; a call that goes round it is refused the same way.
-    if (CurrentLevelSelected > PlayerPrefs::GetInt(SavedKeys::LevelCompleted)) return;
-    PlayerPrefs::SetInt(SavedKeys::CurrentLevel, CurrentLevelSelected);
-    if (CurrentLevelSelected == kTrainingEntry) {
-        ModeTrainingBtn();
-        ShowRifle(7);
-        return;
-    }
-    m_curentType = LevelsType::Mission;
-    OpenSpecificPanel(kRiflePanel);
-    ShowRifle(0);
-    SetShown(img1, false);
-    SetShown(img2, false);
-}
-
-void MainMenuManager::LoadScene() {
-    engine::LoadingScreen::Get().LoadScene(SceneNameOf(m_curentType));
-    engine::Advertising& ads = engine::Advertising::Get();
-    if (ads.IsInterstitialReady()) ads.ShowInterstitial();
-}
-
-void MainMenuManager::loadLevelSpecific() {
-    LoadScene();
-}
-
-// --- settings ------------------------------------------------------------------------------------
-
-void MainMenuManager::OnSoundValueChnage() {
-    if (m_Sound) GameSettings::SaveSound(m_Sound->value());
-}
-
-void MainMenuManager::OnSenstivityValueChnage() {
-    if (m_Senstivity) GameSettings::SaveSensitivity(m_Senstivity->value());
-}
-
-void MainMenuManager::OnGraphicsValueChnage() {
-    if (m_Graphics) GameSettings::SaveGraphics(m_Graphics->value());
-}
-
-void MainMenuManager::OnControlValueChnage() {
-    if (m_Controls) GameSettings::SaveControls(m_Controls->value());
-}
-
-void MainMenuManager::OnAccelerometerButn() {
-    GameSettings::ToggleSwitch(SavedKeys::Accelerometer, m_Accelerometer.Get());
-}
-
-void MainMenuManager::OnGyroButn() {
-    GameSettings::ToggleSwitch(SavedKeys::gyro, m_GyroControl.Get());
-}
-
-void MainMenuManager::OnGuestureButn() {
-    GameSettings::ToggleSwitch(SavedKeys::Gesture, m_GestureControl.Get());
+void MainMenuManager::ADCalledAfter() {
+    PrivacyPolicyDailog::HideLeftoverBanner();
 }
 
 } // namespace game

@@ -26,8 +26,9 @@ class PurchaseUpgrade;
 ///
 /// Panels (m_panels) by index: 0 name entry, 1 companion (always on beside the open panel), 2 home,
 /// 3 mission list, 4 rifle selection and shop, 5 player status, 6 settings, 7 store, 8 quit
-/// confirmation, 10 timed reward. 6, 7, 8 and 10 are overlays: the back step from them returns to
-/// the panel they were opened over.
+/// confirmation, 10 timed reward. Each page is one file (NamePage.cpp ... TimedRewardsPage.cpp): its
+/// MenuPage (back step, overlay, focus start) and this component's operations of that page. 6, 7, 8
+/// and 10 are overlays: they open over the page under them (MenuPageStack).
 class MainMenuManager : public engine::Component {
     ENGINE_COMPONENT(MainMenuManager)
 public:
@@ -104,19 +105,10 @@ public:
     int CurrentLevelSelected = 0;              ///< runtime: mission-list entry on show, -1 training
     std::function<void(bool)> RewardAction;    ///< runtime: rewarded-video completion
 
-    /// The indices of m_panels (slot 9 is empty).
-    enum Panel : int {
-        kNamePanel = 0,
-        kCompanionPanel = 1,
-        kHomePanel = 2,
-        kMissionsPanel = 3,
-        kRiflePanel = 4,
-        kStatusPanel = 5,
-        kSettingsPanel = 6,
-        kStorePanel = 7,
-        kQuitPanel = 8,
-        kRewardPanel = 10
-    };
+    /// The indices of m_panels, the scene's page objects (slot 9 is empty); each page's own file
+    /// (NamePage.cpp, HomePage.cpp, ...) says what its back step does and where the focus starts.
+    enum Panel : int { kNamePanel = 0, kCompanionPanel = 1, kHomePanel = 2, kMissionsPanel = 3, kRiflePanel = 4,
+                       kStatusPanel = 5, kSettingsPanel = 6, kStorePanel = 7, kQuitPanel = 8, kRewardPanel = 10 };
     static constexpr int kMissionCount = rules::kMissionCount;
     static constexpr int kTrainingEntry = -1;
 
@@ -163,7 +155,7 @@ public:
     void OnAccelerometerButn();
     void OnGyroButn();
     void OnGuestureButn();
-    // --- record, rewards and adverts (MainMenuManagerRecord.cpp) ---
+    // --- record (RecordPage.cpp), store (StorePage.cpp) and adverts ---
     /// Fills the status panel from the saved record.
     void UpdateStatusFun();
     /// Offers a rewarded video when one is ready; Reward gets its outcome.

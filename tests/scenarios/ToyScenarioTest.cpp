@@ -15,9 +15,13 @@ using engine::Value;
 
 namespace {
 
-// One file per test process: ctest runs the tests of this file side by side in one folder.
+// One file per test process, in the test's build folder: ctest runs the tests of this file side by
+// side, and a run from anywhere else leaves nothing behind in the source tree.
+std::string CaughtFile(const char* what) {
+    return std::string(TOY_OUTPUT_DIR) + "/toy-" + what + "-" + std::to_string(getpid()) + ".txt";
+}
 std::string StderrFile() {
-    return "toy-stderr-" + std::to_string(getpid()) + ".txt";
+    return CaughtFile("stderr");
 }
 int RunCommand(const std::string& command) {
     int status = std::system((command + " 2> " + StderrFile()).c_str());
@@ -151,11 +155,16 @@ TEST(ToyScenario, SigintAndSigtermStopHeadlessAndScenarioRunsWithTheStoreClosed)
 namespace {
 /// Runs a command with its standard output and error caught in one text.
 std::string Output(const std::string& command, int& code) {
-    const std::string file = "toy-output-" + std::to_string(getpid()) + ".txt";
+    const std::string file = CaughtFile("output");
     int status = std::system((command + " > " + file + " 2>&1").c_str());
     code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::remove(file);
+    return text;
 }
 } // namespace
 

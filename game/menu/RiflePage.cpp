@@ -1,10 +1,15 @@
-// The rifle shop of the menu's panel 4: browsing rifles and scopes, buying, upgrading, selecting.
+// The rifle page: browsing rifles and scopes, buying, upgrading, selecting, and loading the chosen
+// play scene with the rifle in use.
 #include "engine/core/Log.h"
+#include "engine/platform/Advertising.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/LoadingScreen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/menu/MenuPage.h"
 #include "game/menu/PurchaseUpgrade.h"
 #include "game/rules/Rules.h"
 #include "game/state/SavedState.h"
@@ -29,10 +34,6 @@ bool Owned(const std::string& key) {
     return PlayerPrefs::GetInt(key) == 1;
 }
 
-void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
 void Show(engine::Component* c, bool shown) {
     if (c) c->gameObject().SetActive(shown);
 }
@@ -42,6 +43,36 @@ bool Reads(const engine::Handle<engine::Text>& label, const char* text) {
 }
 
 } // namespace
+
+GAME_MENU_PAGE(Rifle, {.index = MainMenuManager::kRiflePanel, .name = "rifle", .back = MenuPage::Back::ToPage,
+               .backTo = MainMenuManager::kMissionsPanel, .focusStart = "Card/SelectButton"})
+
+const char* MainMenuManager::SceneNameOf(LevelsType type) {
+    switch (type) {
+    case LevelsType::Training:
+        return "Training";
+    case LevelsType::Endless:
+        return "ENDLESS";
+    case LevelsType::Mission:
+        break;
+    }
+    return "Kestrova 1";
+}
+
+void MainMenuManager::ShowRifle(int number) {
+    LoadSpecificGun(number);
+    StatusSpecificGun(number);
+}
+
+void MainMenuManager::LoadScene() {
+    engine::LoadingScreen::Get().LoadScene(SceneNameOf(m_curentType));
+    engine::Advertising& ads = engine::Advertising::Get();
+    if (ads.IsInterstitialReady()) ads.ShowInterstitial();
+}
+
+void MainMenuManager::loadLevelSpecific() {
+    LoadScene();
+}
 
 int MainMenuManager::GunCount() const {
     if (!GunsObject) return 0;
@@ -78,16 +109,16 @@ void MainMenuManager::StatusSpecificGun(int n) {
         return;
     }
     const bool gems = n >= kFirstGemRifle;
-    if (size_t(n) < GunNames.size()) SetText(GunNameText, GunNames[size_t(n)]);
+    if (size_t(n) < GunNames.size()) SetMenuText(GunNameText, GunNames[size_t(n)]);
 
     // 1. Lock state: only missions sell rifles; elsewhere every rifle is free to try.
     if (!Owned(SavedKeys::RifleOwnedKey(n)) && ModeStatus == 2) {
-        SetText(GunBtnText, "Buy");
+        SetMenuText(GunBtnText, "Buy");
         std::string price = size_t(n) < GunsPrices.size() ? std::to_string(GunsPrices[size_t(n)]) : "?";
-        SetText(GunStatus, "Gun Locked need to Buy at " + price + (gems ? " Gems" : ""));
+        SetMenuText(GunStatus, "Gun Locked need to Buy at " + price + (gems ? " Gems" : ""));
     } else {
-        SetText(GunBtnText, "Select");
-        SetText(GunStatus, "");
+        SetMenuText(GunBtnText, "Select");
+        SetMenuText(GunStatus, "");
     }
 
     // 2. The scope the next level uses. Only an owned scope is taken: one on show but not bought
@@ -157,8 +188,8 @@ void MainMenuManager::GunsSelectBtn() {
             PlayerPrefs::SetInt(SavedKeys::Sniper, n);
         }
         RefreshBalances();
-        SetText(GunBtnText, "Select");
-        SetText(GunStatus, "");
+        SetMenuText(GunBtnText, "Select");
+        SetMenuText(GunStatus, "");
         LoadScene();
         return;
     }
@@ -187,11 +218,11 @@ void MainMenuManager::ShowScope() {
     if (Owned(SavedKeys::ScopeOwnedKey(scope))) {
         Show(ZBtn.Get(), false);
         PlayerPrefs::SetInt(SavedKeys::SniperZoom, scope);
-        SetText(textforscope, "");
+        SetMenuText(textforscope, "");
     } else {
         Show(ZBtn.Get(), true);
         const int64_t base = GunsUpgradesPrice.empty() ? 0 : GunsUpgradesPrice[0];
-        SetText(textforscope, "Need to Buy Scope " + std::to_string(scope * (base + kScopePriceStep)));
+        SetMenuText(textforscope, "Need to Buy Scope " + std::to_string(scope * (base + kScopePriceStep)));
     }
 }
 
@@ -216,7 +247,7 @@ void MainMenuManager::GunUpdatesButton(int Number) {
         }
         RefreshBalances();
         Show(ZBtn.Get(), false);
-        SetText(textforscope, "");
+        SetMenuText(textforscope, "");
         return;
     }
 

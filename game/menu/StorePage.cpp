@@ -1,20 +1,14 @@
-// The menu's record, rewards and advert clean-up: the status panel, the rewarded video, the gem
-// exchange and the banner left over from a level.
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+// The store (an overlay): cash for a rewarded video, the gem exchange and the way to the timed
+// rewards. Its back step goes home.
 #include "engine/platform/Advertising.h"
-#include "engine/platform/KeyValueStore.h"
 #include "game/menu/MainMenuManager.h"
-#include "game/menu/PlayerRecord.h"
-#include "game/menu/PrivacyPolicyDailog.h"
+#include "game/menu/MenuPage.h"
 #include "game/rules/Payouts.h"
 
 namespace game {
 
-void MainMenuManager::UpdateStatusFun() {
-    PlayerRecord::FillStatus({PlayerHeadShotText, PlayerKillsText, PlayerScoreText, PlayerTrainingText,
-                              PlayerMissionText, PlayerRemainingText});
-}
+GAME_MENU_PAGE(Store, {.index = MainMenuManager::kStorePanel, .name = "store", .overlay = true,
+               .back = MenuPage::Back::ToPage, .backTo = MainMenuManager::kHomePanel})
 
 void MainMenuManager::WatchAds() {
     engine::Handle<MainMenuManager> self(this);
@@ -34,10 +28,6 @@ void MainMenuManager::Reward(bool Result) {
 void MainMenuManager::jemsExchangeOffer() {
     if (!rules::ExchangeGems()) return;
     RefreshBalances();
-}
-
-void MainMenuManager::ADCalledAfter() {
-    PrivacyPolicyDailog::HideLeftoverBanner();
 }
 
 } // namespace game

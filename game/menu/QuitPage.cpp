@@ -1,0 +1,19 @@
+// The quit question (an overlay): yes quits, no goes home.
+#include "engine/platform/Application.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/menu/MenuPage.h"
+
+namespace game {
+
+GAME_MENU_PAGE(Quit, {.index = MainMenuManager::kQuitPanel, .name = "quit", .overlay = true,
+               .back = MenuPage::Back::ToPageUnder, .focusStart = "Frame/No"})
+
+void MainMenuManager::QuitYesBtn() {
+    engine::Application::Quit();
+}
+
+void MainMenuManager::QuitNoBtn() {
+    OpenSpecificPanel(kHomePanel);
+}
+
+} // namespace game

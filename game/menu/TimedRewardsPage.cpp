@@ -1,0 +1,11 @@
+// The timed rewards (an overlay): seven cards, collected through TimeRewardTest, which opens the
+// page when a reward unlocks.
+#include "game/menu/MainMenuManager.h"
+#include "game/menu/MenuPage.h"
+
+namespace game {
+
+GAME_MENU_PAGE(TimedRewards, {.index = MainMenuManager::kRewardPanel, .name = "timed rewards", .overlay = true,
+               .back = MenuPage::Back::ToPageUnder})
+
+} // namespace game
