@@ -31,6 +31,18 @@ void Component::SetEnabled(bool value) {
     if (m_awoken) SyncEnabledState();
 }
 
+void Component::Update() {
+    if (Engine::HasCurrent()) Engine::Current().NoteNothingToCall(*this, Engine::kUpdatePhase);
+}
+
+void Component::FixedUpdate() {
+    if (Engine::HasCurrent()) Engine::Current().NoteNothingToCall(*this, Engine::kFixedUpdatePhase);
+}
+
+void Component::LateUpdate() {
+    if (Engine::HasCurrent()) Engine::Current().NoteNothingToCall(*this, Engine::kLateUpdatePhase);
+}
+
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroyed && m_gameObject && m_gameObject->activeInHierarchy();
 }

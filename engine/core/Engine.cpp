@@ -76,10 +76,7 @@ void Engine::Frame(double realSeconds) {
     while (c.accumulator + 1e-9 >= c.fixedDeltaTime && m_lastFixedSteps < m_maxFixedSteps) {
         c.inFixedStep = true;
         c.fixedTime += c.fixedDeltaTime;
-        m_frameList = AllComponents();
-        for (Component* comp : m_frameList)
-            if (comp->m_started && !comp->m_gameObject->m_destroying && comp->isActiveAndEnabled())
-                comp->FixedUpdate();
+        RunPhase(kFixedUpdatePhase);
         for (auto& s : m_systems)
             s->FixedStep(c.fixedDeltaTime);
         c.inFixedStep = false;
@@ -94,10 +91,7 @@ void Engine::Frame(double realSeconds) {
     RunPendingStarts();
 
     // 5. Per-frame calls.
-    m_frameList = AllComponents();
-    for (Component* comp : m_frameList)
-        if (comp->m_started && !comp->m_gameObject->m_destroying && comp->isActiveAndEnabled())
-            comp->Update();
+    RunPhase(kUpdatePhase);
 
     // 6. Delayed calls and routines that are due.
     RunDueInvokes();
@@ -108,10 +102,7 @@ void Engine::Frame(double realSeconds) {
         s->AfterUpdate();
 
     // 8. Late per-frame calls.
-    m_frameList = AllComponents();
-    for (Component* comp : m_frameList)
-        if (comp->m_started && !comp->m_gameObject->m_destroying && comp->isActiveAndEnabled())
-            comp->LateUpdate();
+    RunPhase(kLateUpdatePhase);
     for (auto& s : m_systems)
         s->LateFrame();
 
@@ -137,6 +128,67 @@ void Engine::Frame(double realSeconds) {
 
     // 12. Scene switch.
     SwitchSceneIfRequested();
+}
+
+void Engine::RunPhase(int phase) {
+    const std::vector<Component*>& list = PhaseComponents(phase);
+    for (Component* comp : list) {
+        // Started, not being removed, enabled and on an active object (isActiveAndEnabled inline).
+        if (!comp->m_started || comp->m_destroyed || !comp->m_enabled) continue;
+        const GameObject* object = comp->m_gameObject;
+        if (object->m_destroying || !object->m_activeInHierarchy) continue;
+        switch (phase) {
+        case kFixedUpdatePhase:
+            comp->FixedUpdate();
+            break;
+        case kUpdatePhase:
+            comp->Update();
+            break;
+        default:
+            comp->LateUpdate();
+            break;
+        }
+    }
+}
+
+const std::vector<Component*>& Engine::PhaseComponents(int phase) {
+    PhaseList& wanted = m_phaseLists[phase];
+    const std::vector<Component*>& scene = m_scene->ComponentsInOrder();
+    const std::vector<Component*>& persistent = m_persistent->ComponentsInOrder();
+    const uint64_t sceneVersion = m_scene->orderVersion(), persistentVersion = m_persistent->orderVersion();
+    if (wanted.scene == sceneVersion && wanted.persistent == persistentVersion && wanted.idle == m_idleVersion)
+        return wanted.list;
+    // One pass makes every phase's list: a structure change makes them all stale at once.
+    for (PhaseList& p : m_phaseLists)
+        p.list.clear();
+    std::type_index lastType = typeid(void);
+    uint8_t lastIdle = 0;
+    for (const std::vector<Component*>* part : {&scene, &persistent})
+        for (Component* c : *part) {
+            const std::type_index type = typeid(*c);
+            if (type != lastType) {
+                auto it = m_idlePhases.find(type);
+                lastType = type;
+                lastIdle = it == m_idlePhases.end() ? 0 : it->second;
+            }
+            for (int p = 0; p < kPhases; ++p)
+                if (!(lastIdle & (1u << p))) m_phaseLists[p].list.push_back(c);
+        }
+    for (PhaseList& p : m_phaseLists) {
+        p.scene = sceneVersion;
+        p.persistent = persistentVersion;
+        p.idle = m_idleVersion;
+    }
+    return wanted.list;
+}
+
+void Engine::NoteNothingToCall(const Component& component, int phase) {
+    if (phase < 0 || phase >= kPhases) return;
+    uint8_t& idle = m_idlePhases[std::type_index(typeid(component))];
+    const uint8_t bit = uint8_t(1u << phase);
+    if (idle & bit) return;
+    idle |= bit;
+    m_idleVersion++;
 }
 
 bool Engine::IsCandidate(const Component* c, bool includeInactive) {

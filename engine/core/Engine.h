@@ -217,7 +217,23 @@ private:
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
     std::shared_ptr<const AssetReader> m_assets;
     std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems
-    std::vector<Component*> m_frameList;                   ///< reused per-frame snapshot
+    /// The frame loop's calls. Each phase walks the components of both scenes, in hierarchy order,
+    /// whose type does something in it; a list is made again when either scene's structure changes
+    /// or a type is found to do nothing, and only at the start of its phase, so that what runs in a
+    /// phase can create and remove objects without touching the list being walked.
+    static constexpr int kFixedUpdatePhase = 0, kUpdatePhase = 1, kLateUpdatePhase = 2, kPhases = 3;
+    struct PhaseList {
+        uint64_t scene = 0, persistent = 0, idle = 0; ///< the versions the list was made from
+        std::vector<Component*> list;
+    };
+    PhaseList m_phaseLists[kPhases];
+    /// Per C++ type, a bit per phase whose call that type leaves as the base class has it (empty).
+    std::unordered_map<std::type_index, uint8_t> m_idlePhases;
+    uint64_t m_idleVersion = 1;
+    const std::vector<Component*>& PhaseComponents(int phase);
+    void RunPhase(int phase);
+    /// Told by the base class's empty per-frame calls: `component`'s type has nothing to do there.
+    void NoteNothingToCall(const Component& component, int phase);
     int m_lastFixedSteps = 0;
     int m_maxFixedSteps = 16;
 

@@ -147,3 +147,39 @@ TEST(Destroy, ComponentAloneAndSubtree) {
     EXPECT_FALSE(hk);
     EXPECT_TRUE(f.engine.activeScene().roots().empty());
 }
+
+namespace {
+/// Keeps the base class's empty per-frame calls: the frame loop learns to leave it out.
+class Idle : public Component {};
+/// The same reflected type as its base (it declares none of its own) but with an Update of its own.
+class BusyIdle : public Idle {
+public:
+    int updates = 0;
+
+protected:
+    void Update() override { updates++; }
+};
+} // namespace
+
+// The frame loop calls each phase only on types that do something in it. It learns that from the
+// C++ type, not the reflected one, so a subclass sharing its base's reflected type keeps its calls,
+// and a component added after the lists were made joins them in the next frame.
+TEST(Lifecycle, PerFrameCallsReachOnlyTypesThatHaveThem) {
+    EngineFixture f;
+    GameObject* g = f.engine.CreateGameObject("G");
+    g->AddComponent<Idle>();
+    auto* first = g->AddComponent<BusyIdle>();
+    auto* recorder = g->AddComponent<Recorder>();
+    f.Frames(3, 0.02);
+    EXPECT_EQ(first->updates, 3);
+    EXPECT_EQ(recorder->updates, 3);
+    EXPECT_EQ(recorder->fixedUpdates, 3);
+    auto* late = f.engine.CreateGameObject("Late")->AddComponent<BusyIdle>();
+    f.Frames(2, 0.02);
+    EXPECT_EQ(first->updates, 5);
+    EXPECT_EQ(late->updates, 2);
+    late->SetEnabled(false);
+    f.Frames(1, 0.02);
+    EXPECT_EQ(late->updates, 2);
+    EXPECT_EQ(first->updates, 6);
+}
