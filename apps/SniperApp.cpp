@@ -28,7 +28,7 @@ const char* const kUsage =
     "  (no option)              play in a window from the menu; the headless demo without a display\n"
     "  --scene NAME|INDEX       start in another scene (\"Training\", \"Kestrova 1\", \"ENDLESS\", or 0..3)\n"
     "  --headless               run the start scene without a window and say what happened\n"
-    "  --frames N, --seconds S  how long a headless run lasts (default 10 s)\n"
+    "  --frames N, --seconds S  how long a headless run lasts (default 10 s; at most 1000000 s)\n"
     "  --demo                   a bot plays the training range headless\n"
     "  --scenario FILE.json     play a scripted session (docs/scenario-format.md); the result goes to\n"
     "                           --out RESULT.json or the standard output\n"
@@ -48,6 +48,9 @@ int StoppedExitCode() {
     int signal = engine::StopSignal::Signal();
     return signal > 0 ? 128 + signal : 1;
 }
+
+/// The longest run --seconds asks for: about 11.5 days of play.
+constexpr double kMaxSeconds = 1e6;
 
 struct Options {
     std::string scenario, out, scene, dataDir, assets, scenes, autoplay, style, seed;
@@ -108,8 +111,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
                 o.frames = n;
             } else {
                 double s = std::strtod(v.c_str(), &end);
-                if (*end || !(s >= 0) || s > 1e6) {
-                    error = "--seconds needs a number of seconds >= 0";
+                if (*end || end == v.c_str() || !(s >= 0) || s > kMaxSeconds) {
+                    error = "--seconds needs a number of seconds from 0 to 1000000";
                     return false;
                 }
                 o.seconds = s;

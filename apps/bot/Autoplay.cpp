@@ -3,6 +3,7 @@
 #include "bot/SniperBot.h"
 
 #include "engine/app/GameStore.h"
+#include "engine/app/StopSignal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -131,7 +132,13 @@ int RunAutoplay(engine::Engine& engine, const AutoplayOptions& o) {
     int64_t frames = 0;
     // Real seconds: a level that never leaves its statement or stalls still ends.
     const int64_t maxFrames = int64_t((limit + 60.0) * kFps * 4);
+    bool stopped = false;
     while (frames < maxFrames) {
+        // SIGINT or SIGTERM: stop at this frame, with the store closed below.
+        if (engine::StopSignal::Requested()) {
+            stopped = true;
+            break;
+        }
         bot.Think();
         if (bot.finished()) break;
         if (bot.playing() && bot.report().seconds >= limit) break;
@@ -160,6 +167,14 @@ int RunAutoplay(engine::Engine& engine, const AutoplayOptions& o) {
                ", escaped " + std::to_string(r.escaped);
     } else {
         line = title + statement + ": lost, not finished after " + tail;
+    }
+    if (stopped) {
+        std::printf("%s: stopped by a signal after %lld frames [%.1f s wall]\n", title.c_str(),
+                    static_cast<long long>(frames), wall);
+        cleanUp();
+        std::fprintf(stderr, "sniper: stopped by a signal; the saved state was closed\n");
+        const int signal = engine::StopSignal::Signal();
+        return signal > 0 ? 128 + signal : 1;
     }
     std::printf("%s [%lld frames, %.1f s wall]\n", line.c_str(), static_cast<long long>(frames), wall);
     cleanUp();

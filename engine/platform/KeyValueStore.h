@@ -35,7 +35,13 @@ public:
     static bool IsValidTableName(std::string_view table);
     virtual ~KeyValueStore() = default;
 
+    /// A stored value longer than this (a text or a blob) is refused when read, as if the key
+    /// were missing (said once in the log), and never written.
+    static constexpr int kMaxValueBytes = 64 * 1024;
+
     /// Missing keys read as 0, 0.0 and "". A key stored with another type reads as that type's zero.
+    /// An integer outside the 32-bit range (written by another program) reads as the nearest 32-bit
+    /// value, never wrapped; a number beyond the float range reads as the largest float of its sign.
     virtual int32_t GetInt(const std::string& key) const = 0;
     virtual float GetFloat(const std::string& key) const = 0;
     virtual std::string GetString(const std::string& key) const = 0;
@@ -104,6 +110,15 @@ class PlayerPrefs {
 public:
     static void Install(KeyValueStore* store);
     static KeyValueStore* Installed();
+
+    /// What keeps each stored number inside its field's range as it is read: the game installs its
+    /// own (game/state/StoredRanges), so every reader sees a value the field can hold whatever the
+    /// file says. Either function may be null: values pass as stored.
+    struct ReadLimits {
+        int32_t (*intValue)(const std::string& key, int32_t stored) = nullptr;
+        float (*floatValue)(const std::string& key, float stored) = nullptr;
+    };
+    static void SetReadLimits(ReadLimits limits);
 
     static int32_t GetInt(const std::string& key);
     static float GetFloat(const std::string& key);

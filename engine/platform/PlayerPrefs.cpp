@@ -4,6 +4,7 @@
 namespace engine {
 namespace {
 KeyValueStore* g_installed = nullptr;
+PlayerPrefs::ReadLimits g_limits;
 bool g_toldNoStore = false; ///< the log said that writes are dropped (once until a store comes)
 
 // An empty key is what a key builder gives for an index out of range: the step is skipped.
@@ -55,11 +56,17 @@ KeyValueStore* PlayerPrefs::Installed() {
     return g_installed;
 }
 
+void PlayerPrefs::SetReadLimits(ReadLimits limits) {
+    g_limits = limits;
+}
+
 int32_t PlayerPrefs::GetInt(const std::string& key) {
-    return Readable(key) ? g_installed->GetInt(key) : 0;
+    const int32_t stored = Readable(key) ? g_installed->GetInt(key) : 0;
+    return g_limits.intValue ? g_limits.intValue(key, stored) : stored;
 }
 float PlayerPrefs::GetFloat(const std::string& key) {
-    return Readable(key) ? g_installed->GetFloat(key) : 0.0f;
+    const float stored = Readable(key) ? g_installed->GetFloat(key) : 0.0f;
+    return g_limits.floatValue ? g_limits.floatValue(key, stored) : stored;
 }
 std::string PlayerPrefs::GetString(const std::string& key) {
     return Readable(key) ? g_installed->GetString(key) : std::string();

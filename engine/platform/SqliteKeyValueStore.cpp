@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -17,18 +18,8 @@ namespace {
 constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
 constexpr int kTypeText = 2;
-
-int TypeCode(StoredType type) {
-    switch (type) {
-    case StoredType::Int:
-        return kTypeInt;
-    case StoredType::Float:
-        return kTypeFloat;
-    case StoredType::Text:
-        return kTypeText;
-    }
-    return kTypeInt;
-}
+// Find: load the value whatever its type.
+constexpr int kAnyType = -1;
 
 bool TypeFromCode(int code, StoredType& type) {
     switch (code) {
@@ -196,13 +187,6 @@ bool SetAside(const std::string& path, std::string& movedTo, std::string& error)
 
 } // namespace
 
-struct SqliteKeyValueStore::Row {
-    int type = -1;
-    int64_t integer = 0;
-    double real = 0.0;
-    std::string text;
-};
-
 void SqliteKeyValueStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
@@ -275,7 +259,7 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
                 Statement* target;
                 std::string sql;
             } statements[] = {
-                {&store->m_select, "SELECT type, value FROM " + q + " WHERE key = ?1"},
+                {&store->m_version, "PRAGMA data_version"},
                 {&store->m_upsert,
                  "INSERT INTO " + q +
                      " (key, type, value) VALUES (?1, ?2, ?3) "
@@ -322,7 +306,7 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     // A batch still open when the store goes (a scope that outlived it) is dropped whole.
     if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Statements go before the connection, or the close would be refused as busy.
-    m_select.reset();
+    m_version.reset();
     m_upsert.reset();
     m_all.reset();
     sqlite3_close(m_db);
@@ -333,41 +317,105 @@ void SqliteKeyValueStore::LogFailure(const char* what, const std::string& key, i
                    " (", sqlite3_errmsg(m_db), ")"));
 }
 
-bool SqliteKeyValueStore::Find(const std::string& key, Row& row) const {
-    sqlite3_stmt* s = m_select.get();
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(s);
-    bool found = false;
-    if (rc == SQLITE_ROW) {
-        found = true;
-        row.type = sqlite3_column_int(s, 0);
-        if (row.type == kTypeInt) {
-            row.integer = sqlite3_column_int64(s, 1);
-        } else if (row.type == kTypeFloat) {
-            row.real = sqlite3_column_double(s, 1);
-        } else if (row.type == kTypeText) {
-            const unsigned char* text = sqlite3_column_text(s, 1);
-            int bytes = sqlite3_column_bytes(s, 1);
-            row.text.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(bytes));
+bool SqliteKeyValueStore::Fresh() const {
+    // data_version moves when another connection (another table's owner in this file, another
+    // process) committed; this connection's own writes are in the copy already.
+    sqlite3_stmt* v = m_version.get();
+    int rc = sqlite3_step(v);
+    int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(v, 0) : -1;
+    sqlite3_reset(v);
+    if (rc != SQLITE_ROW) {
+        LogFailure("checking for changes to", m_table, rc);
+        m_cacheValid = false;
+        return false;
+    }
+    if (m_cacheValid && version == m_dataVersion) return true;
+    std::map<std::string, Row> rows;
+    sqlite3_stmt* s = m_all.get();
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(s, 0);
+        std::string name(key ? reinterpret_cast<const char*>(key) : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        Row row;
+        row.type = sqlite3_column_int(s, 1);
+        if (Oversized(s, 2)) {
+            RefuseOversized(name, s, 2);
+            continue;
         }
-    } else if (rc != SQLITE_DONE) {
-        LogFailure("reading", key, rc);
+        if (row.type == kTypeInt) {
+            row.integer = sqlite3_column_int64(s, 2);
+        } else if (row.type == kTypeFloat) {
+            row.real = sqlite3_column_double(s, 2);
+        } else if (row.type == kTypeText) {
+            const unsigned char* text = sqlite3_column_text(s, 2);
+            row.text.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+        }
+        rows.emplace(std::move(name), std::move(row));
     }
     sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-    return found;
+    if (rc != SQLITE_DONE) {
+        LogFailure("reading", m_table, rc);
+        m_cacheValid = false;
+        return false;
+    }
+    m_cache = std::move(rows);
+    m_cacheValid = true;
+    m_dataVersion = version;
+    return true;
+}
+
+bool SqliteKeyValueStore::Find(const std::string& key, Row& row) const {
+    if (!Fresh()) return false;
+    auto it = m_cache.find(key);
+    if (it == m_cache.end()) return false;
+    row = it->second;
+    return true;
+}
+
+bool SqliteKeyValueStore::Oversized(sqlite3_stmt* s, int column) {
+    int kind = sqlite3_column_type(s, column);
+    return (kind == SQLITE_TEXT || kind == SQLITE_BLOB) && sqlite3_column_bytes(s, column) > kMaxValueBytes;
+}
+
+void SqliteKeyValueStore::RefuseOversized(const std::string& key, sqlite3_stmt* s, int column) const {
+    if (!m_oversized.insert(key).second) return; // said once
+    Log::Warning(Str("Saved-state store ", m_path, ": the value of '", key, "' is ", sqlite3_column_bytes(s, column),
+                     " bytes, over the ", kMaxValueBytes, " a value may have; it reads as missing"));
 }
 
 int32_t SqliteKeyValueStore::GetInt(const std::string& key) const {
     Row row;
     if (!Find(key, row) || row.type != kTypeInt) return 0;
-    return static_cast<int32_t>(row.integer);
+    return SaturatedInt(key, row.integer);
+}
+
+int32_t SqliteKeyValueStore::SaturatedInt(const std::string& key, int64_t value) const {
+    constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+    if (value >= lowest && value <= highest) return static_cast<int32_t>(value);
+    // Another writer (an older tool, a damaged row that still passes the check) left a 64-bit
+    // number: it reads as the nearest 32-bit one, never wrapped into another sign.
+    if (m_outOfRange.insert(key).second)
+        Log::Warning(Str("Saved-state store ", m_path, ": '", key, "' holds ", value,
+                         ", outside the 32-bit range; it reads as ", value < lowest ? lowest : highest));
+    return static_cast<int32_t>(value < lowest ? lowest : highest);
+}
+
+float SqliteKeyValueStore::FiniteFloat(double value) {
+    // A finite double beyond the float range has no float of its own (the conversion is
+    // undefined): it reads as the largest float of its sign; infinities stay infinite. SQLite keeps
+    // no NaN (it stores NULL, read as 0).
+    constexpr double highest = std::numeric_limits<float>::max();
+    if (std::isnan(value)) return 0.0f;
+    if (std::isinf(value)) return static_cast<float>(value);
+    if (value > highest) return std::numeric_limits<float>::max();
+    if (value < -highest) return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
 }
 
 float SqliteKeyValueStore::GetFloat(const std::string& key) const {
     Row row;
     if (!Find(key, row) || row.type != kTypeFloat) return 0.0f;
-    return static_cast<float>(row.real);
+    return FiniteFloat(row.real);
 }
 
 std::string SqliteKeyValueStore::GetString(const std::string& key) const {
@@ -382,12 +430,12 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) const {
 }
 
 template <class BindValue>
-bool SqliteKeyValueStore::Write(const std::string& key, StoredType type, BindValue bindValue) {
+bool SqliteKeyValueStore::Write(const std::string& key, Row row, BindValue bindValue) {
     // One statement in autocommit mode is one transaction: it is on disk when step returns. Inside
     // a batch it joins the batch's transaction.
     sqlite3_stmt* s = m_upsert.get();
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(s, 2, TypeCode(type));
+    sqlite3_bind_int(s, 2, row.type);
     bindValue(s);
     int rc = sqlite3_step(s);
     sqlite3_reset(s);
@@ -397,7 +445,15 @@ bool SqliteKeyValueStore::Write(const std::string& key, StoredType type, BindVal
         if (m_batchDepth > 0) m_batchFailed = true;
         return false;
     }
+    m_oversized.erase(key);
+    m_outOfRange.erase(key);
+    Remember(key, std::move(row));
     return true;
+}
+
+void SqliteKeyValueStore::Remember(const std::string& key, Row row) {
+    // Kept only while the copy is current; otherwise the next read loads the file again anyway.
+    if (m_cacheValid) m_cache[key] = std::move(row);
 }
 
 bool SqliteKeyValueStore::BeginBatch() {
@@ -428,11 +484,13 @@ bool SqliteKeyValueStore::EndBatch(bool commit) {
     }
     // A failed commit or statement may have ended the transaction already.
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // The copy holds the dropped writes: the next read loads the file as it is.
+    m_cacheValid = false;
     return false;
 }
 
 bool SqliteKeyValueStore::SetInt(const std::string& key, int32_t value) {
-    return Write(key, StoredType::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    return Write(key, Row{kTypeInt, value, 0.0, {}}, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
 }
 
 bool SqliteKeyValueStore::SetFloat(const std::string& key, float value) {
@@ -442,47 +500,46 @@ bool SqliteKeyValueStore::SetFloat(const std::string& key, float value) {
         if (m_batchDepth > 0) m_batchFailed = true;
         return false;
     }
-    return Write(key, StoredType::Float,
+    return Write(key, Row{kTypeFloat, 0, static_cast<double>(value), {}},
                  [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
 }
 
 bool SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
-    return Write(key, StoredType::Text, [&value](sqlite3_stmt* s) {
+    // What could not be read back is not written.
+    if (value.size() > size_t(kMaxValueBytes)) {
+        Log::Error(Str("Saved-state store ", m_path, ": refused to write ", value.size(), " bytes under '", key,
+                       "' (a value has at most ", kMaxValueBytes, ")"));
+        if (m_batchDepth > 0) m_batchFailed = true;
+        return false;
+    }
+    return Write(key, Row{kTypeText, 0, 0.0, value}, [&value](sqlite3_stmt* s) {
         sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     });
 }
 
 std::vector<StoredEntry> SqliteKeyValueStore::All() const {
     std::vector<StoredEntry> entries;
-    sqlite3_stmt* s = m_all.get();
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    if (!Fresh()) return entries;
+    for (const auto& [key, row] : m_cache) {
         StoredEntry entry;
-        const unsigned char* key = sqlite3_column_text(s, 0);
-        entry.key.assign(key ? reinterpret_cast<const char*>(key) : "",
-                         static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-        if (!TypeFromCode(sqlite3_column_int(s, 1), entry.type)) {
-            Log::Warning(Str("Saved-state store ", m_path, ": skipped '", entry.key, "' of unknown type"));
+        entry.key = key;
+        if (!TypeFromCode(row.type, entry.type)) {
+            Log::Warning(Str("Saved-state store ", m_path, ": skipped '", key, "' of unknown type"));
             continue;
         }
         switch (entry.type) {
         case StoredType::Int:
-            entry.intValue = sqlite3_column_int(s, 2);
+            entry.intValue = SaturatedInt(key, row.integer);
             break;
         case StoredType::Float:
-            entry.floatValue = static_cast<float>(sqlite3_column_double(s, 2));
+            entry.floatValue = FiniteFloat(row.real);
             break;
-        case StoredType::Text: {
-            const unsigned char* text = sqlite3_column_text(s, 2);
-            entry.textValue.assign(text ? reinterpret_cast<const char*>(text) : "",
-                                   static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+        case StoredType::Text:
+            entry.textValue = row.text;
             break;
-        }
         }
         entries.push_back(std::move(entry));
     }
-    if (rc != SQLITE_DONE) LogFailure("listing", m_table, rc);
-    sqlite3_reset(s);
     return entries;
 }
 

@@ -8,6 +8,7 @@
 #include "game/rules/Payouts.h"
 #include "game/rules/Rules.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/SavedState.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void BadgeReward::ShowBadge(int n) {
     if (Badge && i < badgesImages.size()) Badge->SetPicture(badgesImages[i]);
     if (Status) {
         std::string name = i < BadgesName.size() ? BadgesName[i] : std::string();
-        Status->SetText("Dear " + engine::PlayerPrefs::GetString(SavedKeys::PlayerName) +
+        Status->SetText("Dear " + SavedState::PlayerName() +
                         " You Have Won the " + name);
     }
     if (Coins) Coins->SetText(std::to_string(rules::kBadges[i].cash));

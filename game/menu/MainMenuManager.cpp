@@ -135,7 +135,7 @@ ENGINE_DEFINE_COMPONENT(MainMenuManager, engine::Component) {
 
 void MainMenuManager::Start() {
     if (PlayerPrefs::GetInt(SavedKeys::FirstTime) != 0) {
-        SetMenuText(PlayerNameText, PlayerPrefs::GetString(SavedKeys::PlayerName));
+        SetMenuText(PlayerNameText, SavedState::PlayerName());
         SetPanel(kCompanionPanel, true);
         OpenSpecificPanel(kHomePanel);
         ReadSettingsIntoControls();

@@ -5,6 +5,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MenuPage.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/SavedState.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ GAME_MENU_PAGE(Name, {.index = MainMenuManager::kNamePanel, .name = "name", .foc
 
 void MainMenuManager::SaveData() {
     if (!Name) return;
-    const std::string typed = Name->text();
+    const std::string typed = SavedState::ShownName(Name->text());
     if (typed.empty()) return;
     PlayerName = typed;
     SetMenuText(PlayerNameText, PlayerName);

@@ -26,6 +26,11 @@ void PurchaseUpgrade::ApplyFun() {
         engine::Log::Error("upgrade: no property \"" + Name + "\" on rifle " + std::to_string(GunNumber));
         return;
     }
+    // A negative price would pay the player for the upgrade.
+    if (Price < 0) {
+        engine::Log::Error("upgrade: refused the negative price " + std::to_string(Price));
+        return;
+    }
     engine::StoreTransaction purchase; // the level and its price together
     SavedState::Add(SavedKeys::RifleUpgradeKey(GunNumber, SavedKeys::RifleProperties[size_t(property)]), 1);
     if (MainMenuManager* menu = obj.Get()) {

@@ -15,6 +15,7 @@
 #include "game/state/SavedState.h"
 
 #include <array>
+#include <limits>
 
 namespace game {
 
@@ -179,6 +180,11 @@ void MainMenuManager::GunsSelectBtn() {
             return;
         }
         const int price = GunsPrices[size_t(n)];
+        // A price below zero would pay the player for the rifle.
+        if (price < 0) {
+            engine::Log::Error("shop: rifle " + std::to_string(n) + " has a negative price");
+            return;
+        }
         if ((n < kFirstGemRifle ? m_Cash : m_jems) < price) return;
         {
             // The price and the rifle are kept together or not at all.
@@ -238,6 +244,10 @@ void MainMenuManager::GunUpdatesButton(int Number) {
         const int scope = CurrentScopeNumber;
         if (!SavedKeys::IsScope(scope) || Owned(SavedKeys::ScopeOwnedKey(scope))) return;
         const int64_t price = int64_t(scope) * (int64_t(GunsUpgradesPrice[0]) + kScopePriceStep);
+        if (price < 0 || price > std::numeric_limits<int32_t>::max()) {
+            engine::Log::Error("shop: scope " + std::to_string(scope) + " has no usable price");
+            return;
+        }
         if (m_Cash < price) return;
         {
             engine::StoreTransaction purchase;
@@ -260,6 +270,13 @@ void MainMenuManager::GunUpdatesButton(int Number) {
     // The button is gone once the property reached its last level; a call round it changes nothing.
     if (n == kLastRifle || level >= n + 1) return;
     const int64_t price = int64_t(GunsUpgradesPrice[size_t(Number)]) + int64_t(kLevelPriceStep) * level;
+    // Levels read from the store are never negative; a price that still turns negative (or past
+    // what the balance can hold) is refused rather than paid out.
+    if (price < 0 || price > std::numeric_limits<int32_t>::max()) {
+        engine::Log::Error("shop: upgrade " + std::to_string(Number) + " of rifle " + std::to_string(n) +
+                           " has no usable price");
+        return;
+    }
     if (m_Cash < price) return;
     if (!Purchaser) {
         engine::Log::Error("shop: no purchase component");

@@ -66,6 +66,15 @@ void TimeRewardTest::Start() {
         SavedState::WriteDate(SavedKeys::sysString, now);
         reference = now;
     }
+    if (*reference > now) {
+        // A reference in the future is a clock that was set forward and put right again: waiting
+        // for it would lock the series for as long as the clock was wrong. The series counts from
+        // now instead; the time in between pays nothing.
+        engine::Log::Warning("Timed rewards: the stored reference date " + engine::WallClock::Format(*reference) +
+                             " is later than now; counting from now");
+        SavedState::WriteDate(SavedKeys::sysString, now);
+        reference = now;
+    }
     oldDate = *reference;
     result = double(currentDate - oldDate) / double(engine::WallClock::TicksPerDay);
     engine::Log::Info("oldDate: " + engine::WallClock::Format(oldDate));
@@ -105,7 +114,7 @@ void TimeRewardTest::ShowIcon(int i, bool collectable) {
 void TimeRewardTest::rewardPanelFunc() {
     using engine::PlayerPrefs;
     const int unlocked = std::min(PlayerPrefs::GetInt(SavedKeys::totalRewardGet), 7);
-    const int lastCollected = PlayerPrefs::GetInt(SavedKeys::Gotit) - 1;
+    const int64_t lastCollected = int64_t{PlayerPrefs::GetInt(SavedKeys::Gotit)} - 1;
     for (int i = 0; i < unlocked; ++i) {
         if (i > 0) ShowIcon(i - 1, false);
         // A collected icon stays collected, the first one too.

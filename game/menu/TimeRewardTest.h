@@ -11,10 +11,13 @@ class Text;
 
 namespace game {
 
-/// The seven timed rewards of the menu's panel 10. The first unlocks on the first run, each next
-/// one a day more after the one before it (1, 2, ... 6 days), on the device's wall clock. The
-/// moment of the last unlock is kept in "sysString", the number unlocked in "totalRewardGet" and
-/// the last icon collected in "Gotit". Sits on a child of the menu's MainMenuManager object.
+/// The seven timed rewards of the menu's panel 10. The first unlocks on the first run; each next
+/// one waits a day longer than the one before (1, 2, ... 6 days after the previous unlock), on the
+/// device's wall clock, and after a long absence several unlock one after another as each is
+/// collected. The moment of the last unlock is kept in "sysString" (a moment later than now, from a
+/// clock that was set forward and put right, is replaced by now), the number unlocked in
+/// "totalRewardGet" and the last icon collected in "Gotit". Sits on a child of the menu's
+/// MainMenuManager object.
 class TimeRewardTest : public engine::Component {
     ENGINE_COMPONENT(TimeRewardTest)
 public:

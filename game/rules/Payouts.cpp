@@ -6,6 +6,10 @@
 
 namespace game::rules {
 
+// The stored format's ranges (game/state) follow the rules.
+static_assert(SavedKeys::HighestLevelCompleted == kMissionCount);
+static_assert(SavedKeys::TimedRewardSteps == int(kTimedRewardCash.size()));
+
 using engine::PlayerPrefs;
 
 namespace {

@@ -54,6 +54,12 @@ struct SavedKeys {
     static const std::array<Plain, 24>& PlainKeys();
 
     static constexpr int RifleCount = 8;
+    /// The highest "LevelCompleted" (every mission of the mission scene done).
+    static constexpr int HighestLevelCompleted = 20;
+    /// The timed-reward steps: "totalRewardGet" and "Gotit" run from 0 to this.
+    static constexpr int TimedRewardSteps = 7;
+    /// The highest upgrade level of a property (rifle 6's, raised once from 6).
+    static constexpr int HighestUpgradeLevel = 7;
     static constexpr int ScopeCount = 4;
     static constexpr std::array<RifleProperty, 4> RifleProperties = {
         RifleProperty::Stablity, RifleProperty::Ammo, RifleProperty::KickBack, RifleProperty::ReloadTime};

@@ -53,6 +53,41 @@ bool SavedState::WriteFirstRunDefaults() {
     return true;
 }
 
+std::string SavedState::ShownName(std::string_view stored) {
+    std::string shown;
+    size_t characters = 0;
+    for (size_t i = 0; i < stored.size() && characters < kMaxNameCharacters;) {
+        const unsigned char lead = static_cast<unsigned char>(stored[i]);
+        size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                       : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        bool valid = length > 0 && i + length <= stored.size();
+        uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (size_t k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(stored[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not characters.
+        static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && code >= kLeast[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (!valid) {
+            ++i;
+            continue;
+        }
+        const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029;
+        if (!control) {
+            shown.append(stored.substr(i, length));
+            ++characters;
+        }
+        i += length;
+    }
+    return shown;
+}
+
+std::string SavedState::PlayerName() {
+    return ShownName(PlayerPrefs::GetString(SavedKeys::PlayerName));
+}
+
 std::optional<int64_t> SavedState::ReadDate(const std::string& key) {
     return StoredDateTime::Decode(PlayerPrefs::GetString(key));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -27,6 +28,15 @@ public:
     /// number. Rifle 0's upgrades are left alone. Any other "FirstTime" value writes nothing.
     /// Returns whether the defaults were written.
     static bool WriteFirstRunDefaults();
+
+    /// The most characters of a player name the game keeps and shows (the name field's limit).
+    static constexpr size_t kMaxNameCharacters = 16;
+    /// A name as the game shows it: control characters (C0, DEL, C1) and bytes that are not UTF-8
+    /// dropped, then cut to kMaxNameCharacters characters, so a damaged "PlayerName" can neither
+    /// break a line nor run over the readouts beside it.
+    static std::string ShownName(std::string_view stored);
+    /// "PlayerName" as shown.
+    static std::string PlayerName();
 
     /// A stored date-time key as a local moment, decoded with the wall clock's current offset; no
     /// date when the key is missing or unreadable.

@@ -88,6 +88,13 @@ TEST(ToyScenario, FrameCountsThatDoNotFitAreRefused) {
         EXPECT_EQ(RunCommand(std::string(SNIPER_TOY_EXE) + " --headless --frames " + frames), 2);
         EXPECT_NE(Stderr().find("--frames"), std::string::npos) << Stderr();
     }
+    // The message says the real bounds, above the limit as below zero.
+    for (const char* seconds : {"1000001", "1e9", "-1", "''", "nan"}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_EQ(RunCommand(std::string(SNIPER_TOY_EXE) + " --headless --seconds " + seconds), 2);
+        EXPECT_NE(Stderr().find("--seconds needs a number of seconds from 0 to 1000000"), std::string::npos)
+            << Stderr();
+    }
 }
 
 namespace {
@@ -139,7 +146,16 @@ TEST(ToyScenario, SigintAndSigtermStopHeadlessAndScenarioRunsWithTheStoreClosed)
         {"scenario, SIGTERM", {SNIPER_TOY_EXE, "--scenario", scenario, "--out", folder + "/out.json"},
          folder + "/scenario", SIGTERM},
     };
-    for (const Row& row : rows) {
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+#ifdef SNIPER_HAS_GAME
+    // The bot's runs too: an endless run of a day would otherwise play on to its end.
+    for (int signal : {SIGTERM, SIGINT}) {
+        const std::string dir = folder + "/autoplay" + std::to_string(signal);
+        all.push_back({signal == SIGTERM ? "autoplay, SIGTERM" : "autoplay, SIGINT",
+                       {SNIPER_EXE, "--autoplay", "endless", "--seconds", "86400", "--data-dir", dir}, dir, signal});
+    }
+#endif
+    for (const Row& row : all) {
         SCOPED_TRACE(row.what);
         int status = StopWithSignal(row.args, row.dataDir, row.signal);
         ASSERT_NE(status, -1) << "still running 30 s after the signal";

@@ -2,6 +2,7 @@
 #include "tests/engine/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <csignal>
@@ -77,7 +78,7 @@ const std::vector<Sample>& Samples() {
         {"TextEmpty", StoredType::Text, 0, 0, ""},
         {"TextName", StoredType::Text, 0, 0, "Zoë 'O'Brien\"; DROP TABLE game; --"},
         {"TextNul", StoredType::Text, 0, 0, std::string("a\0b", 3)},
-        {"TextLong", StoredType::Text, 0, 0, std::string(100000, 'x')},
+        {"TextLong", StoredType::Text, 0, 0, std::string(KeyValueStore::kMaxValueBytes, 'x')}, // the longest kept
         {"-8584975396854775808", StoredType::Text, 0, 0, "digits as a key"},
     };
     return samples;
@@ -586,4 +587,57 @@ TEST(KeyValueStore, DamagedFilesFoundByFuzzingAreSetAsideAndAFreshStoreSaves) {
         EXPECT_EQ(again->GetInt("TotalCash"), 1234);
         EXPECT_EQ(SetAsideMains(dir.path()).size(), 1u);
     }
+}
+
+// Rows another program left in the file, read by the store: numbers beyond the 32-bit or float
+// range read as the nearest value of the type (never wrapped into another sign); a value over the
+// size limit reads as missing, is said once however often it is read, and is readable again once
+// the game writes the key.
+TEST(KeyValueStore, ForeignRowsReadSaturatedAndOversizedValuesAsMissing) {
+    TempFolder dir;
+    std::string path = dir.File("store.db");
+    OpenOk(path).reset(); // makes the table
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string big(1 << 20, 'W');
+        const std::string sql =
+            "INSERT INTO game (key, type, value) VALUES "
+            "('Cash32', 0, 4294967295), ('Over', 0, 2147483748), ('Under', 0, -1099511627776), "
+            "('Least', 0, -2147483648), ('HugeFloat', 1, 1e300), ('NegHugeFloat', 1, -1e300), "
+            "('NullFloat', 1, NULL), ('Name', 2, '" + big + "'), ('BigAsInt', 0, '" + big + "')";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    LogCapture log;
+    auto store = OpenOk(path);
+    ASSERT_NE(store, nullptr);
+    constexpr int32_t max = std::numeric_limits<int32_t>::max(), min = std::numeric_limits<int32_t>::min();
+    const std::pair<const char*, int32_t> ints[] = {
+        {"Cash32", max}, {"Over", max}, {"Under", min}, {"Least", min}, {"BigAsInt", 0}};
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const auto& [key, want] : ints)
+            EXPECT_EQ(store->GetInt(key), want) << key;
+        EXPECT_EQ(store->GetFloat("HugeFloat"), std::numeric_limits<float>::max());
+        EXPECT_EQ(store->GetFloat("NegHugeFloat"), -std::numeric_limits<float>::max());
+        EXPECT_EQ(store->GetFloat("NullFloat"), 0.0f);
+        EXPECT_EQ(store->GetString("Name"), "");
+        EXPECT_FALSE(store->HasKey("Name"));
+    }
+    std::vector<StoredEntry> all = store->All();
+    EXPECT_EQ(all.size(), 7u) << "the two oversized rows are left out";
+    for (const StoredEntry& e : all)
+        if (e.key == "Cash32") EXPECT_EQ(e.intValue, max);
+    auto said = [&](const std::string& words) {
+        return std::count_if(log.lines.begin(), log.lines.end(),
+                             [&](const std::string& l) { return l.find(words) != std::string::npos; });
+    };
+    EXPECT_EQ(said("'Name' is 1048576 bytes"), 1);
+    EXPECT_EQ(said("'BigAsInt' is 1048576 bytes"), 1);
+    EXPECT_EQ(said("'Cash32' holds 4294967295"), 1);
+    // Written again by the game, the key reads as written; a value over the limit is not written.
+    EXPECT_TRUE(store->SetString("Name", "Ann"));
+    EXPECT_EQ(store->GetString("Name"), "Ann");
+    EXPECT_FALSE(store->SetString("Name", std::string(KeyValueStore::kMaxValueBytes + 1, 'x')));
+    EXPECT_EQ(store->GetString("Name"), "Ann");
 }

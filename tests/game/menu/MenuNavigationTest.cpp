@@ -217,10 +217,10 @@ TEST_F(MenuTest, AMissionUnlocksOnceTheMissionsBeforeItAreComplete) {
     m.MainPlayBtn();
     EXPECT_EQ(m.CurrentLevelSelected, 19);
     EXPECT_TRUE(m.MissionPlayBtn->GetComponent<engine::Button>()->interactable());
-    // A damaged count never reads past the lists.
+    // A damaged count never reads past the lists: a negative one reads as 0, the first mission.
     PlayerPrefs::SetInt("LevelCompleted", -7);
     m.MainPlayBtn();
-    EXPECT_EQ(m.CurrentLevelSelected, -1);
+    EXPECT_EQ(m.CurrentLevelSelected, 0);
     m.MissionLevels(1000);
     EXPECT_EQ(m.CurrentLevelSelected, 19);
 }

@@ -1,6 +1,7 @@
 // The rifle shop on panel 4: lock text, buying with cash and gems, scopes shared by all rifles,
 // upgrades up to their last level, and the scope the next level takes.
 #include "MenuFixture.h"
+#include "game/menu/PurchaseUpgrade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,32 @@ TEST_F(ShopTest, AnUpgradeIsBoughtOnceAndStopsAtItsLastLevel) {
     EXPECT_EQ(PlayerPrefs::GetInt("Sniper7Stablity"), 7);
 }
 
+// A damaged store: a level far below zero once made the price negative, and the purchase paid the
+// player; a negative balance could be spent from. Both read as 0 now.
+TEST_F(ShopTest, ADamagedLevelOrBalanceNeverMakesAPurchasePay) {
+    auto& m = Shop(0, 5000);
+    PlayerPrefs::SetInt("Sniper0Ammo", -1000);
+    m.StatusSpecificGun(0);
+    EXPECT_EQ(Label(m.GunsUpgradesPriceText[1]), "-" + std::to_string(Base(2))) << "the price of level 0";
+    ASSERT_TRUE(Press(m.ABtn.Get()));
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 5000 - Base(2));
+    EXPECT_EQ(PlayerPrefs::GetInt("Sniper0Ammo"), 1);
+    // The purchase itself refuses a negative price, whoever set it.
+    m.Purchaser->Price = -100000;
+    m.Purchaser->Name = "KickBack";
+    m.Purchaser->GunNumber = 0;
+    m.Purchaser->ApplyFun();
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), 5000 - Base(2));
+    EXPECT_EQ(PlayerPrefs::GetInt("Sniper0KickBack"), 0);
+
+    PlayerPrefs::SetInt("TotalCash", -2000000000);
+    m.RefreshBalances();
+    EXPECT_EQ(Label(m.TotalCash), "0");
+    const size_t writes = store.writes.size();
+    EXPECT_TRUE(Press(m.SBtn.Get()));
+    EXPECT_EQ(store.writes.size(), writes) << "nothing bought from a negative balance";
+}
+
 TEST_F(ShopTest, UpgradesNeedMissionsAnOwnedRifleAndAKnownNumber) {
     auto& m = Shop(3, 100000);
     const size_t writes = store.writes.size();
@@ -269,7 +296,7 @@ TEST_F(ShopTest, DamagedLevelsAndScopesShowSaneControls) {
     PlayerPrefs::SetInt("BuyedSniper1", 1);
     PlayerPrefs::SetInt("SniperZoom", 9);
     Press("ShopPanel/NextGun");
-    EXPECT_FLOAT_EQ(m.m_Ammo->value(), 8.0f);
+    EXPECT_FLOAT_EQ(m.m_Ammo->value(), 7.0f) << "a level past the highest reads as the highest";
     EXPECT_FLOAT_EQ(m.m_ShootEffect->value(), 0.0f);
     EXPECT_FALSE(Shown(m.ABtn)) << "past the last level: no upgrade";
     EXPECT_EQ(PlayerPrefs::GetInt("SniperZoom"), 0);

@@ -53,10 +53,11 @@ TEST(TimedRewards, DayByDayWithTheClockMovedBetweenMenuStarts) {
                             R"({"at": 10, "clock": {"days": 1.5}}, {"at": 10, "load": 0},)" + Keys(12.6, "later") +
                             "," + ReadIcon(12.6, 0, "later") + "," + ReadIcon(12.6, 1, "later") + "," +
                             Press(13, 1) + "," +
-                            // The clock set back before the last unlock: nothing opens however long it runs.
+                            // The clock set back before the last unlock: the series counts from now, and
+                            // nothing opens.
                             R"({"at": 16, "clock": {"days": -3}}, {"at": 16, "load": 0},)" + Keys(18.6, "set-back") +
                             "," +
-                            // Once the clock passes the threshold again, the next step opens.
+                            // Two days and more after the new reference, the next step opens.
                             R"({"at": 20, "clock": {"days": 5}}, {"at": 20, "load": 0},)" + Keys(22.6, "again") +
                             "," + ReadIcon(22.6, 2, "again") +
                             R"(], "read": ["TimeRewardTest.CoinsttoGiveOnclick"]})");
@@ -78,10 +79,10 @@ TEST(TimedRewards, DayByDayWithTheClockMovedBetweenMenuStarts) {
     EXPECT_NEAR(std::stod(s.At("readings>later>TimeRewardTest.result")), 1.5, 0.001);
     // The group holds the last icon read: icon 1 is the one to collect.
     EXPECT_EQ(s.At("readings>later>Text"), kCollect);
-    // Set back: a negative difference, nothing opens.
-    EXPECT_LT(std::stod(s.At("readings>set-back>TimeRewardTest.result")), 0.0);
+    // Set back: the reference was later than now, so now is the reference; nothing opens.
+    EXPECT_EQ(std::stod(s.At("readings>set-back>TimeRewardTest.result")), 0.0);
     EXPECT_EQ(s.At("readings>set-back>MainMenuManager.m_currentPanel"), "2");
-    // Two days after step 1 opened: step 2 (800) is there to collect.
+    // Five days after the clock was set back (two would do): step 2 (800) is there to collect.
     EXPECT_EQ(s.At("readings>again>MainMenuManager.m_currentPanel"), "10");
     EXPECT_EQ(s.At("readings>again>Text"), kCollect);
     EXPECT_EQ(s.At("end>TimeRewardTest.CoinsttoGiveOnclick"), "800");
@@ -140,4 +141,45 @@ TEST(TimedRewards, AnUnreadableReferenceDateStartsTheClockAgain) {
     EXPECT_EQ(s.At("prefs>totalRewardGet"), R"({"int":1})");
     EXPECT_EQ(s.At("prefs>sysString"), R"({"text":")" + StoredDaysFromStart(0) + R"("})");
     EXPECT_EQ(LogLines(s, "unreadable"), 1);
+}
+
+// The wall clock wrong in each way a phone's can be. A reference date later than now (the clock was
+// set forward, a step opened, the clock was put right) makes now the reference: nothing is paid for
+// the wrong days, and the series goes on from now instead of waiting out the error.
+TEST(TimedRewards, TheClockBackForwardCorrectedAndPast2038) {
+    struct Case {
+        const char* name;
+        std::string doc;
+        const char* steps; ///< rewards unlocked at the end
+        double result;     ///< days at the last start
+    };
+    const std::string oneDone = R"("TotalCash": 0, "oneTimeTime": 1, "totalRewardGet": 1, "Gotit": 1, "sysString": ")";
+    const int64_t y2038 = engine::WallClock::Ticks(2038, 1, 19, 3, 14, 8);
+    const Case cases[] = {
+        {"back three days", Head(oneDone + StoredDaysFromStart(3) + "\"") + R"("fps": 30, "duration": 3})", "1", 0.0},
+        {"forward a day and a half", Head(oneDone + StoredDaysFromStart(-1.5) + "\"") + R"("fps": 30, "duration": 3})",
+         "2", 1.5},
+        // 400 days forward: step 1 opens then. Put right: nothing opens, and two days on step 2 does.
+        {"forward, then corrected",
+         Head(oneDone + StoredDaysFromStart(-1.5) + "\"") +
+             R"("fps": 30, "steps": [{"at": 0, "clock": {"days": 400}}, {"at": 0.1, "load": 0},
+                {"at": 3, "clock": {"days": -400}}, {"at": 3, "load": 0},
+                {"at": 6, "clock": {"days": 2}}, {"at": 6, "load": 0}, {"at": 8.5, "call": "MainMenuManager.BackButton"}],
+                "read": ["TimeRewardTest.result"]})",
+         "3", 2.0},
+        {"past 2038",
+         R"({"scene": 0, "clock": {"start": "2038-01-21T03:14:08"}, "services": {}, "prefs": {"FirstTime": 1,
+            "PlayerName": "Ann", "PrivacyAccepted": 1, )" +
+             oneDone + game::StoredDateTime::Encode(y2038, 0) + R"("}, "fps": 30, "duration": 3})",
+         "2", 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string doc = c.doc;
+        if (doc.find("\"read\"") == std::string::npos) doc.insert(doc.size() - 1, R"(, "read": ["TimeRewardTest.result"])");
+        Session s = PlayChecked(doc);
+        EXPECT_EQ(s.At("prefs>totalRewardGet"), std::string(R"({"int":)") + c.steps + "}");
+        EXPECT_NEAR(std::stod(s.At("end>TimeRewardTest.result")), c.result, 0.01);
+        EXPECT_EQ(s.At("prefs>TotalCash"), R"({"int":0})") << "nothing is paid without a collection";
+    }
 }

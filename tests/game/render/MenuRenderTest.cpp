@@ -9,6 +9,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/LoadingScreen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -25,6 +26,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <set>
 
 namespace {
@@ -185,6 +187,51 @@ TEST_P(MenuRender, EveryPageFitsTheScreenAndReads) {
     m.OpenSpecificPanel(10);
     Frames(1);
     CheckPage("daily rewards");
+    Shot("menu-10-rewards");
+}
+
+// A damaged store: a name of 60,000 wide letters with line breaks and escapes in it, balances out of
+// range. The top bar shows the name cut and clean, the balances as numbers, and no glyph of the name
+// lands on another label's.
+TEST_P(MenuRender, ADamagedNameAndBalancesStayInTheirPlaces) {
+    std::string name = "Agent\n\x1b[2J\r";
+    name += std::string(60000, 'W');
+    PlayerPrefs::SetString("PlayerName", name);
+    PlayerPrefs::SetInt("FirstTime", 1);
+    PlayerPrefs::SetInt("PrivacyAccepted", 1);
+    PlayerPrefs::SetInt("TotalCash", -1);
+    PlayerPrefs::SetInt("TotalJems", std::numeric_limits<int32_t>::max());
+    auto& m = Start();
+    Frames(2);
+    EXPECT_EQ(m.PlayerNameText->text(), "Agent[2J" + std::string(8, 'W'));
+    EXPECT_EQ(m.TotalCash->text(), "0");
+    EXPECT_EQ(m.TotalJems->text(), "2147483647");
+    CheckPage("home, damaged store");
+    Shot("menu-2-home-damaged");
+    const engine::UiDrawList& list = m_engine->GetSystem<engine::UiSystem>()->DrawList();
+    std::vector<std::vector<engine::GlyphQuad>> labels;
+    size_t nameIndex = SIZE_MAX;
+    for (const engine::UiDrawCommand& c : list.commands) {
+        if (c.kind != engine::UiDrawCommand::Kind::Text || c.runs.empty()) continue;
+        std::string text;
+        for (const engine::TextRun& r : c.runs)
+            text += r.text;
+        if (text == m.PlayerNameText->text()) nameIndex = labels.size();
+        labels.emplace_back();
+        engine::LayoutText(c, nullptr, nullptr, labels.back());
+    }
+    ASSERT_NE(nameIndex, SIZE_MAX) << "the name is drawn";
+    for (const engine::GlyphQuad& g : labels[nameIndex]) {
+        EXPECT_LE(g.rect.x + g.rect.w, float(GetParam().w));
+        for (size_t i = 0; i < labels.size(); ++i) {
+            if (i == nameIndex) continue;
+            for (const engine::GlyphQuad& o : labels[i]) {
+                const bool apart = g.rect.x + g.rect.w <= o.rect.x || o.rect.x + o.rect.w <= g.rect.x ||
+                                   g.rect.y + g.rect.h <= o.rect.y || o.rect.y + o.rect.h <= g.rect.y;
+                ASSERT_TRUE(apart) << "the name runs into another label";
+            }
+        }
+    }
 }
 
 TEST_P(MenuRender, TheLoadingScreenFillsWhileTheSceneBuilds) {

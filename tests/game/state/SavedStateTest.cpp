@@ -152,12 +152,13 @@ TEST(SavedState, CountersAreReadModifyWrite) {
         {0, 500, 500},      {1200, -1000, 200},  {100, -300, -200}, // nothing is clamped at zero
         {max - 5, 10, max}, {min + 5, -10, min}, {max, min, -1},
     };
+    // A counter without a range of its own (the balances read as 0 and up: see StoredRangesTest).
     for (const Case& c : cases) {
-        PlayerPrefs::SetInt("TotalCash", c.start);
+        PlayerPrefs::SetInt("Counter", c.start);
         store.writes.clear();
-        EXPECT_EQ(SavedState::Add("TotalCash", c.amount), c.result);
+        EXPECT_EQ(SavedState::Add("Counter", c.amount), c.result);
         ASSERT_EQ(store.writes.size(), 1u);
-        EXPECT_EQ(PlayerPrefs::GetInt("TotalCash"), c.result);
+        EXPECT_EQ(PlayerPrefs::GetInt("Counter"), c.result);
     }
     // A missing counter starts from zero.
     EXPECT_EQ(SavedState::Add("Kills", 1), 1);

@@ -12,8 +12,9 @@ def build(panels, m):
     """10: seven reward cards in a row, day 1 to day 7; each card's button collects its reward."""
     p = overlay_page(panels, "RewardPanel")
     frame = titled_frame(p, "DAILY REWARDS", size=(1060, 460))
-    text(frame, "Hint", "Come back every day: each reward opens a day after the one before.", font=22,
-         color=DIM, amin=(0.5, 1), pos=(0, -100), size=(900, 36))
+    text(frame, "Hint", "Each wait is a day longer than the one before: 1 day for the second reward, 2 for the "
+         "third, up to 6 for the last. After a long absence, several open one after another.", font=20,
+         color=DIM, amin=(0.5, 1), pos=(0, -108), size=(940, 56))
     close_button(frame)
     icons = node(frame, "Icons", amin=(0.5, 0), pos=(0, 160), size=(1000, 230))
     paths = []

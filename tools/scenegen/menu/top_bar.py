@@ -17,11 +17,12 @@ def build(panels, menu):
                 size=(440, 50))
     fields = {}
     for i, (key, icon, color) in enumerate((("TotalCash", "icon_cash", GOLD), ("TotalJems", "icon_gem", GEM))):
-        pill = image(bar, key + "Pill", "", [1, 1, 1, 0.08], amin=(1, 0.5), pos=(-370 + i * 210, 0),
-                     size=(190, 50))
+        # Wide enough for the largest balance the store holds (10 digits) beside the icon.
+        pill = image(bar, key + "Pill", "", [1, 1, 1, 0.08], amin=(1, 0.5), pos=(-410 + i * 250, 0),
+                     size=(230, 50))
         image(pill, "Icon", icon, WHITE, amin=(0, 0.5), pos=(26, 0), size=(40, 40))
         fields[key] = text(pill, "Value", "0", font=28, color=color, bold=True, align="MiddleRight",
-                           amin=(1, 0.5), pos=(-74, 0), size=(130, 44))
+                           amin=(1, 0.5), pos=(-94, 0), size=(168, 44))
     menu.fields.update(PlayerNameText=name.path, TotalCash=fields["TotalCash"].path,
                        TotalJems=fields["TotalJems"].path)
     return p
