@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/FieldAccess.h"
+#include "engine/app/GameStore.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
@@ -329,6 +330,9 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     // The game's own systems (the controller's menu navigation) come after the UI, whose layout
     // of the frame they read.
     engine::SystemRegistry::InstallAll(engine);
+    // After the game's systems (the level pauses when the app is sent away), before the sound and
+    // the renderer: the paused game's saved state is committed first.
+    engine.AddSystem<engine::GameStoreKeeper>();
     engine.AddSystem<engine::PhysicsSystem>();
     // The game's kinds of ground and what a metre over each costs the people and cars planning a way.
     game::TownAreas::Install(engine.AddSystem<engine::NavigationSystem>(), root);

@@ -36,4 +36,17 @@ void GameStore::Uninstall() {
     PlayerPrefs::Install(nullptr);
 }
 
+void GameStoreKeeper::AppStateChanged(AppEvent event) {
+    if (event != AppEvent::WillEnterBackground && event != AppEvent::DidEnterBackground &&
+        event != AppEvent::Terminating)
+        return;
+    KeyValueStore* store = PlayerPrefs::Installed();
+    if (!store) return;
+    if (store->Commit()) Log::Info("Saved state: committed");
+    if (event == AppEvent::Terminating) {
+        GameStore::Uninstall();
+        Log::Info("Saved state: closed for the end of the app");
+    }
+}
+
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EngineSystem.h"
 #include "engine/platform/KeyValueStore.h"
 
 #include <memory>
@@ -26,6 +27,15 @@ public:
     static std::string TakeNotice();
     /// The notice's text.
     static constexpr const char* kNotice = "Progress cannot be saved on this device";
+};
+
+/// Keeps the installed game store through the app's life: going to the background commits it
+/// (KeyValueStore::Commit); terminating commits it and takes it out of use (GameStore::Uninstall),
+/// so that nothing more is written while the process ends; its owner then closes it.
+class GameStoreKeeper final : public EngineSystem {
+public:
+    const char* Name() const override { return "GameStoreKeeper"; }
+    void AppStateChanged(AppEvent event) override;
 };
 
 } // namespace engine

@@ -47,7 +47,23 @@ float AudioSystem::masterVolume() const {
 }
 
 void AudioSystem::PushMasterVolume() {
-    m_backend->SetMasterVolume(AudioListener::volume());
+    // Nothing is heard while the app is in the background, whatever the player's volume.
+    m_backend->SetMasterVolume(m_background ? 0.0f : AudioListener::volume());
+}
+
+void AudioSystem::AppStateChanged(AppEvent event) {
+    const bool background = event == AppEvent::WillEnterBackground || event == AppEvent::DidEnterBackground;
+    const bool foreground = event == AppEvent::WillEnterForeground || event == AppEvent::DidEnterForeground;
+    if (background && !m_background) {
+        m_background = true;
+        m_backend->StopAll();
+        PushMasterVolume();
+    } else if (foreground && m_background) {
+        m_background = false;
+        PushMasterVolume();
+    } else if (event == AppEvent::Terminating) {
+        m_backend->StopAll();
+    }
 }
 
 AudioListener* AudioSystem::activeListener() const {

@@ -69,6 +69,10 @@ public:
 
     void BeginFrame() override;
     void LateFrame() override;
+    /// Going to the background stops every sound and mutes what starts until the app is back;
+    /// coming back gives the player's volume again. Ending stops every sound.
+    void AppStateChanged(AppEvent event) override;
+    bool silencedInBackground() const { return m_background; }
 
     /// The latest sounds started, oldest first (at most kStartedKept). Read the ones with a serial
     /// above the last one seen.
@@ -90,6 +94,7 @@ private:
     std::deque<StartedSound> m_started;
     uint64_t m_startedSerial = 0;
     mutable bool m_warnedNoListener = false;
+    bool m_background = false;
 
     void Init();
     void AddListener(AudioListener& listener);

@@ -809,4 +809,11 @@ void Engine::ReportBuildProgress(float fraction) {
     m_buildProgress(fraction > 1.0f ? 1.0f : fraction);
 }
 
+void Engine::PostAppEvent(AppEvent event) {
+    Log::Info(Str("app: ", AppEventName(event)));
+    m_appState.Note(event);
+    for (size_t i = 0; i < m_systems.size(); ++i) // by index: a system may add another
+        m_systems[i]->AppStateChanged(event);
+}
+
 } // namespace engine

@@ -126,6 +126,14 @@ public:
     void SetAssets(std::shared_ptr<const AssetReader> assets) { m_assets = std::move(assets); }
     const std::shared_ptr<const AssetReader>& assets() const { return m_assets; }
 
+    // --- the app's life ---
+    /// Tells every system, in the order they were added, what the operating system did to the
+    /// app (AppLifecycle.h), with a log line. Call between frames. An event that repeats the
+    /// state (a second enter-background while hidden) is still passed on: systems take each part
+    /// once.
+    void PostAppEvent(AppEvent event);
+    const AppLifecycleState& appState() const { return m_appState; }
+
     // --- counters ---
     size_t pendingInvokeCount() const { return m_invokeLive; }
     size_t routineCount() const { return m_routines.size(); }
@@ -214,6 +222,7 @@ private:
     bool m_building = false;
 
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    AppLifecycleState m_appState;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
     std::shared_ptr<const AssetReader> m_assets;
     std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems

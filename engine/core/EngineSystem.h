@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/AppLifecycle.h"
 
 namespace engine {
 
@@ -24,6 +25,9 @@ public:
     virtual void EndFrame() {}
     /// The current scene is about to be replaced.
     virtual void SceneUnloading(Scene& scene) { (void)scene; }
+    /// The app went to the background, came back, is ending or is short of memory
+    /// (Engine::PostAppEvent), outside the frame. Systems are told in the order they were added.
+    virtual void AppStateChanged(AppEvent event) { (void)event; }
 };
 
 } // namespace engine

@@ -68,6 +68,10 @@ public:
     /// Screen size in pixels, set by the app when the window or surface changes; applies at once.
     /// Values below 1 are refused.
     void SetScreenSize(int width, int height);
+    /// Set by the UI while one of its text fields has the keyboard focus; the platform layer then
+    /// takes typed text (and on a phone shows the on-screen keyboard). Applies at once.
+    void SetTextEntryWanted(bool wanted) { m_textEntryWanted = wanted; }
+    bool textEntryWanted() const { return m_textEntryWanted; }
     /// Forgets every finger, key and button (focus loss), and centres the controller. Fingers down
     /// are reported Canceled in the next frame.
     void ReleaseAll();
@@ -174,6 +178,7 @@ private:
     Vec3 m_rotationRateQueued{0};
     Vec3 m_acceleration{0}, m_accelerationQueued{0};
     bool m_releaseAll = false;
+    bool m_textEntryWanted = false;
 
     GameController m_controller;
     bool m_controllerConnectedQueued = false;

@@ -23,8 +23,13 @@ std::string& PrivacyValue() {
     static std::string address = "https://studio.example/sniper/privacy";
     return address;
 }
-Browser::Opener& OpenerValue() {
+Browser::Opener& SystemOpenerValue() {
     static Browser::Opener opener = &Browser::SystemOpen;
+    return opener;
+}
+/// Empty: the system's opener.
+Browser::Opener& OpenerValue() {
+    static Browser::Opener opener;
     return opener;
 }
 
@@ -97,7 +102,11 @@ bool Browser::OpenPrivacyPage() {
 }
 
 void Browser::SetOpener(Opener opener) {
-    OpenerValue() = opener ? std::move(opener) : Opener(&Browser::SystemOpen);
+    OpenerValue() = std::move(opener);
+}
+
+void Browser::SetSystemOpener(Opener opener) {
+    SystemOpenerValue() = opener ? std::move(opener) : Opener(&Browser::SystemOpen);
 }
 
 bool Browser::Open(const std::string& address) {
@@ -106,7 +115,7 @@ bool Browser::Open(const std::string& address) {
         return false;
     }
     Log::Info("browser: opening " + address);
-    return OpenerValue()(address);
+    return OpenerValue() ? OpenerValue()(address) : SystemOpenerValue()(address);
 }
 
 bool Browser::SystemOpen(const std::string& address) {

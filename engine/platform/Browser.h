@@ -31,9 +31,13 @@ public:
     static bool IsSafeAddress(std::string_view address);
 
     /// What actually opens a checked address; on the desktop the system's opener is started
-    /// directly (no shell) and the address is logged. Tests put a recorder here.
+    /// directly (no shell) and the address is logged. Tests put a recorder here; null goes back to
+    /// the system's opener.
     using Opener = std::function<bool(const std::string& address)>;
     static void SetOpener(Opener opener);
+    /// The platform's way to open a checked address, used while no opener is set: the window
+    /// layer puts SDL's here (a phone's browser); null goes back to SystemOpen.
+    static void SetSystemOpener(Opener opener);
     /// The desktop opener: runs "xdg-open" (or "open" on macOS) with the address as its only
     /// argument, without a shell and without waiting. False when it cannot be started.
     static bool SystemOpen(const std::string& address);

@@ -66,6 +66,10 @@ public:
     /// and EndBatch returns false; EndBatch(false) rolls back. A store without transactions (a test
     /// double) keeps these defaults and writes as it goes.
     virtual bool BeginBatch() { return true; }
+    /// Folds every write into the store file itself (SQLite's write-ahead log is checkpointed and
+    /// emptied), so that nothing waits in a side file when the app is sent away or ends. Writes
+    /// are durable without it. False (logged) inside an open batch or when the file refuses.
+    virtual bool Commit() { return true; }
     virtual bool EndBatch(bool commit) {
         (void)commit;
         return true;

@@ -471,6 +471,21 @@ bool SqliteKeyValueStore::BeginBatch() {
     return true;
 }
 
+bool SqliteKeyValueStore::Commit() {
+    if (m_batchDepth > 0) {
+        Log::Error("Saved state: not committed while a batch of writes is open");
+        return false;
+    }
+    int logFrames = 0, moved = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved);
+    if (rc != SQLITE_OK) {
+        // Busy: another connection reads; the writes are durable in the log all the same.
+        Log::Warning(Str("Saved state: the write-ahead log could not be folded in (", sqlite3_errstr(rc), ")"));
+        return false;
+    }
+    return true;
+}
+
 bool SqliteKeyValueStore::EndBatch(bool commit) {
     if (m_batchDepth == 0) return false;
     if (!commit) m_batchDropped = true;

@@ -37,6 +37,7 @@ public:
     const std::string& path() const override { return m_path; }
     bool BeginBatch() override;
     bool EndBatch(bool commit) override;
+    bool Commit() override;
 
 private:
     struct StatementDeleter {

@@ -22,6 +22,19 @@ public:
     virtual bool HasSurface() const = 0;
     /// Shows the default framebuffer (swap); does nothing headless.
     virtual void Present() {}
+
+    /// The app goes to the background: destroys the context itself where the platform allows it
+    /// (headless EGL), as a phone may take it away. Every GL object is gone with it: the renderer
+    /// lets go of its own first. A context that cannot be destroyed and made again keeps itself.
+    virtual void Lose() {}
+    /// Makes a lost context again and makes it current; true when the context is usable (a context
+    /// never lost is). False with a reason when it cannot be made.
+    virtual bool Restore(std::string& error) {
+        (void)error;
+        return true;
+    }
+    /// How many times the context was made again after a loss.
+    virtual int restoreCount() const { return 0; }
 };
 
 /// A context with no window or display: EGL on Mesa's surfaceless platform, GLES 3.0.

@@ -268,6 +268,19 @@ GlRenderer::~GlRenderer() {
     if (m_shadow.depth) gl.DeleteTextures(1, &m_shadow.depth);
 }
 
+void GlRenderer::DropUploads() {
+    for (auto& [name, m] : m_meshes) {
+        gl.DeleteVertexArrays(1, &m.vao);
+        gl.DeleteBuffers(1, &m.vbo);
+        gl.DeleteBuffers(1, &m.ibo);
+    }
+    m_meshes.clear();
+    for (auto& [name, t] : m_textures)
+        gl.DeleteTextures(1, &t.id);
+    m_textures.clear();
+    DestroyTarget(m_capture);
+}
+
 bool GlRenderer::Compile(Program& p, const char* vs, const char* fs, std::string& error) {
     const char* preamble = m_flavor == GlFlavor::Es30
                                ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"

@@ -50,6 +50,9 @@ public:
                    const UiDrawList* ui, const UiDrawList* overlay, RenderStats& stats);
     /// Copies the output to the window's framebuffer 0.
     void BlitToDefault(int width, int height);
+    /// Deletes the uploaded meshes and pictures and the capture target; what is drawn next is
+    /// uploaded again from the libraries. Between frames only.
+    void DropUploads();
     /// Reads the output scaled by `factor`, rows bottom-up. False when there is no output yet.
     bool ReadOutput(float factor, std::vector<uint8_t>& rgba, int& width, int& height);
 

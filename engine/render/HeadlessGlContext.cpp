@@ -36,8 +36,28 @@ public:
     int height() const override { return m_height; }
     bool HasSurface() const override { return false; }
     bool MakeCurrent() override {
+        if (m_context == EGL_NO_CONTEXT) return false;
         return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
     }
+    void Lose() override {
+        if (m_display == EGL_NO_DISPLAY || m_context == EGL_NO_CONTEXT) return;
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_display, m_context);
+        m_context = EGL_NO_CONTEXT;
+    }
+    bool Restore(std::string& error) override {
+        if (m_context != EGL_NO_CONTEXT) return MakeCurrent();
+        if (m_display == EGL_NO_DISPLAY) {
+            error = "the headless display is gone";
+            return false;
+        }
+        DriverLibraries driver;
+        const bool made = MakeContext(error);
+        driver.KeepNewOnesLoaded();
+        if (made) ++m_restores;
+        return made;
+    }
+    int restoreCount() const override { return m_restores; }
 
 private:
     bool CreateContext(std::string& error) {
@@ -76,13 +96,17 @@ private:
                                         EGL_ALPHA_SIZE,
                                         8,
                                         EGL_NONE};
-        EGLConfig config = nullptr;
         EGLint count = 0;
         // Surfaceless needs no config at all; use one if the driver offers it, else none.
-        if (!eglChooseConfig(m_display, configAttribs, &config, 1, &count) || count < 1) config = nullptr;
+        if (!eglChooseConfig(m_display, configAttribs, &m_config, 1, &count) || count < 1) m_config = nullptr;
+        return MakeContext(error);
+    }
+
+    /// The context on the initialised display (first made, or made again after a loss).
+    bool MakeContext(std::string& error) {
         const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
                                          EGL_NONE};
-        m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, contextAttribs);
+        m_context = eglCreateContext(m_display, m_config, EGL_NO_CONTEXT, contextAttribs);
         if (m_context == EGL_NO_CONTEXT) {
             error = "cannot create a GLES 3.0 context on the surfaceless display";
             return false;
@@ -102,6 +126,8 @@ private:
     int m_width, m_height;
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLContext m_context = EGL_NO_CONTEXT;
+    EGLConfig m_config = nullptr;
+    int m_restores = 0;
 };
 
 } // namespace

@@ -78,6 +78,58 @@ void RenderSystem::Render() {
         Capture(c.path, c.sizeFactor);
 }
 
+void RenderSystem::AppStateChanged(AppEvent event) {
+    switch (event) {
+    case AppEvent::WillEnterBackground:
+    case AppEvent::DidEnterBackground:
+        ReleaseGraphics();
+        break;
+    case AppEvent::WillEnterForeground:
+    case AppEvent::DidEnterForeground:
+        RestoreGraphics();
+        break;
+    case AppEvent::LowMemory:
+        DropUploads();
+        break;
+    case AppEvent::Terminating:
+        break;
+    }
+}
+
+void RenderSystem::ReleaseGraphics() {
+    if (!m_renderer) return;
+    // GL objects go while their context is still current; then the context itself.
+    m_context->MakeCurrent();
+    m_renderer.reset();
+    m_context->Lose();
+    m_released = true;
+    Log::Info("render: graphics released");
+}
+
+bool RenderSystem::RestoreGraphics() {
+    if (!m_released) return true;
+    std::string error;
+    if (!m_context->Restore(error) || !m_context->MakeCurrent()) {
+        Log::Error("render: the GL context cannot be made again: " + (error.empty() ? "not current" : error));
+        return false;
+    }
+    auto renderer = std::make_unique<GlRenderer>(m_context->flavor());
+    if (!renderer->Init(error)) {
+        Log::Error("render: the renderer cannot be rebuilt: " + error);
+        return false;
+    }
+    m_renderer = std::move(renderer);
+    m_released = false;
+    Log::Info("render: graphics rebuilt");
+    return true;
+}
+
+void RenderSystem::DropUploads() {
+    if (!m_renderer || !m_context->MakeCurrent()) return;
+    m_renderer->DropUploads();
+    Log::Info("render: uploaded meshes and pictures dropped");
+}
+
 bool RenderSystem::DrawOverlayFrame(const UiDrawList& list) {
     if (!m_renderer || !m_context->MakeCurrent()) return false;
     const int w = m_context->width(), h = m_context->height();

@@ -48,6 +48,21 @@ public:
     ~RenderSystem() override;
     const char* Name() const override { return "Render"; }
     void Render() override;
+    /// Going to the background lets go of the graphics (ReleaseGraphics), coming back rebuilds them
+    /// (RestoreGraphics), low memory drops the uploads (DropUploads).
+    void AppStateChanged(AppEvent event) override;
+
+    /// Deletes every GL object (programs, meshes, pictures, framebuffers, fonts) and loses the
+    /// context where the platform allows it; nothing is drawn or captured until RestoreGraphics.
+    /// Does nothing without a context or when already released.
+    void ReleaseGraphics();
+    /// Makes the context again if it was lost and rebuilds every GL object; the next frame draws
+    /// as before. False (logged; still released, so a later call may try again) when the context or
+    /// the renderer cannot be made. True when nothing was released.
+    bool RestoreGraphics();
+    bool graphicsReleased() const { return m_released; }
+    /// Deletes the uploaded meshes and pictures; they are uploaded again when next drawn.
+    void DropUploads();
 
     /// The interface lists drawn each frame over the world (either may be null). The app owns them;
     /// they must outlive this system or be reset to null.
@@ -75,7 +90,8 @@ public:
         m_pendingCaptures.push_back({path, sizeFactor});
     }
 
-    bool hasContext() const { return m_renderer != nullptr; }
+    /// Drawing works here (also while the graphics are released in the background).
+    bool hasContext() const { return m_renderer != nullptr || m_released; }
     GlContext* context() const { return m_context.get(); }
     const RenderStats& stats() const { return m_stats; }
     RenderEnvironment& environment() { return m_environment; }
@@ -88,6 +104,7 @@ private:
     RenderStats m_stats;
     RenderEnvironment m_environment;
     bool m_drawEveryFrame = true;
+    bool m_released = false;
     struct PendingCapture {
         std::string path;
         float sizeFactor;

@@ -26,6 +26,12 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(const std::string& title, int w
     };
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, GlFlavor::Core33},
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, GlFlavor::Es30}};
+#ifdef __ANDROID__
+    // A phone's window is the whole screen.
+    const Uint32 shape = SDL_WINDOW_FULLSCREEN;
+#else
+    const Uint32 shape = SDL_WINDOW_RESIZABLE;
+#endif
     DriverLibraries driver;
     for (const Attempt& a : attempts) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
@@ -35,7 +41,7 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(const std::string& title, int w
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         self->m_window =
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_OPENGL | shape | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!self->m_window) continue;
         self->m_context = SDL_GL_CreateContext(self->m_window);
         if (self->m_context) {

@@ -53,6 +53,8 @@ void UiSystem::LateFrame() {
     ctx.textScale = m_textScale;
     Layout(&ctx);
     DrawFocusHighlight(ctx);
+    // The focus may have moved during the frame (a tap, a script): the keyboard follows it.
+    if (InputSystem* in = Input()) in->SetTextEntryWanted(m_focused.Get() != nullptr);
 }
 
 void UiSystem::DrawFocusHighlight(UiDrawContext& ctx) {

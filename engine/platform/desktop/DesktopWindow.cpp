@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Browser.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlGlWindow.h"
 
@@ -33,12 +34,32 @@ DesktopWindow::~DesktopWindow() {
     *m_self = nullptr;
     m_window.reset();
     m_translator.controllers().Shutdown(); // the controller closes before its subsystem
+    m_translator.sensors().Shutdown();
+    if (m_ownsSensors) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (m_ownsControllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (m_ownsSdl) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void DesktopWindow::SetPhoneHints() {
+    // Fingers come as fingers: no made-up mouse from the first finger (aiming while firing needs
+    // two), and no made-up touches from the mouse either.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The game is played held sideways, either way round.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // The back button reaches the game as a key instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
 bool DesktopWindow::Open(const std::string& title, int width, int height) {
     if (m_window) return true;
+    SetPhoneHints();
+    // Addresses the browser service has checked open through SDL (on a phone, its browser app).
+    Browser::SetSystemOpener([](const std::string& address) {
+        if (SDL_OpenURL(address.c_str()) == 0) return true;
+        Log::Warning(Str("browser: cannot open ", address, ": ", SDL_GetError()));
+        return false;
+    });
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(Str("desktop: SDL video does not start: ", SDL_GetError()));
@@ -53,6 +74,14 @@ bool DesktopWindow::Open(const std::string& title, int width, int height) {
         else
             Log::Info(Str("desktop: no game controllers: ", SDL_GetError()));
     }
+    // The accelerometer and gyroscope are for the look schemes; without them the player drags.
+    if (!(SDL_WasInit(SDL_INIT_SENSOR) & SDL_INIT_SENSOR)) {
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0)
+            m_ownsSensors = true;
+        else
+            Log::Info(Str("desktop: no sensors: ", SDL_GetError()));
+    }
+    m_translator.sensors().OpenAll(m_input);
     std::string error;
     m_window = SdlGlWindow::Create(title, width > 0 ? width : 1280, height > 0 ? height : 720, error);
     if (!m_window) {
@@ -67,6 +96,9 @@ bool DesktopWindow::Open(const std::string& title, int width, int height) {
     m_translator.SetSizes(ww, wh, m_window->width(), m_window->height());
     Screen::SetSize(m_translator.drawableWidth(), m_translator.drawableHeight());
     if (m_input) m_input->SetScreenSize(m_translator.drawableWidth(), m_translator.drawableHeight());
+    // Text input (and a phone's on-screen keyboard) is on only while a text field has the focus.
+    SDL_StopTextInput();
+    m_textInput = false;
     m_lastCounter = 0; // the first frame counts as one frame at the target rate
     m_frameStart = SDL_GetPerformanceCounter();
     return true;
@@ -83,11 +115,24 @@ SDL_Window* DesktopWindow::sdlWindow() const {
 
 void DesktopWindow::SetInput(InputSystem* input) {
     m_input = input;
-    if (m_input && m_window)
+    if (m_input && m_window) {
         m_input->SetScreenSize(m_translator.drawableWidth(), m_translator.drawableHeight());
+        m_input->SetGyroscopeSupported(m_translator.sensors().hasGyroscope());
+    }
+}
+
+void DesktopWindow::FollowTextEntry() {
+    const bool wanted = m_input && m_input->textEntryWanted();
+    if (wanted == m_textInput) return;
+    m_textInput = wanted;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 bool DesktopWindow::PumpEvents() {
+    FollowTextEntry();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (m_filter && m_filter(e)) {

@@ -45,8 +45,10 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    /// Starts SDL video and opens a resizable window (landscape 1280 x 720 by default) with vsync.
-    /// False with a log line when SDL or GL cannot start.
+    /// Starts SDL video and opens a resizable window (landscape 1280 x 720 by default; a phone's
+    /// is full screen, landscape) with vsync. Sets the phone hints (SetPhoneHints) first, and opens
+    /// the device's accelerometer and gyroscope when it has them. False with a log line when SDL or
+    /// GL cannot start.
     bool Open(const std::string& title, int width = 1280, int height = 720);
     bool isOpen() const { return m_window != nullptr; }
 
@@ -65,7 +67,13 @@ public:
     /// outlive it.
     std::shared_ptr<DesktopWindow* const> liveness() const { return m_self; }
 
-    /// Handles every pending event. False once the player closed the window.
+    /// What the game needs of SDL on a phone: touches as fingers and never as a mouse (and no
+    /// touches made up from the mouse), landscape either way round, the back button as a key.
+    static void SetPhoneHints();
+
+    /// Handles every pending event. Before that, turns text input (a phone's on-screen keyboard)
+    /// on or off as the input system's textEntryWanted says. False once the player closed the
+    /// window.
     bool PumpEvents();
     /// Shows the frame if the renderer has not already done so since the last call, then waits out
     /// the rest of the frame when vsync is not pacing us.
@@ -79,6 +87,8 @@ public:
     bool vsync() const { return m_vsync; }
     SDL_Window* sdlWindow() const;
     SdlGlWindow* glWindow() const { return m_window.get(); }
+    /// The translator of this window's events (its sensor and controller adapters).
+    SdlEventTranslator& translator() { return m_translator; }
 
 private:
     friend class DesktopRenderContext;
@@ -93,10 +103,14 @@ private:
     bool m_vsync = false;
     bool m_ownsSdl = false;
     bool m_ownsControllers = false;
+    bool m_ownsSensors = false;
+    bool m_textInput = false; ///< SDL's text input is on
+
     double m_targetFps = 60, m_maxFrame = 0.1;
     uint64_t m_lastCounter = 0, m_frameStart = 0;
 
     void SwapNow();
+    void FollowTextEntry();
 };
 
 } // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/platform/Sharing.h"
 #include "engine/render/Screen.h"
 
+#include <algorithm>
+
 namespace engine {
 
 KeyCode KeyFromSdl(SDL_Keycode key) {
@@ -17,6 +19,7 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
     case SDLK_RETURN:
         return KeyCode::Return;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK: // a phone's back button steps back as Esc does
         return KeyCode::Escape;
     case SDLK_BACKSPACE:
         return KeyCode::Backspace;
@@ -68,12 +71,64 @@ Vec2 SdlEventTranslator::ToScreen(int x, int y) const {
     return {float(x) * sx, float(m_drawableH) - float(y) * sy};
 }
 
+Vec2 SdlEventTranslator::FingerToScreen(float x, float y) const {
+    return {x * float(m_drawableW), (1.0f - y) * float(m_drawableH)};
+}
+
+void SdlEventTranslator::TranslateFinger(const SDL_TouchFingerEvent& e, Uint32 type, InputSystem* input) {
+    // Touches SDL makes up from the mouse are the mouse's, which is finger 0 already.
+    if (e.touchId == SDL_MOUSE_TOUCHID) return;
+    auto it = std::find_if(m_fingers.begin(), m_fingers.end(),
+                           [&e](const Finger& f) { return f.device == e.touchId && f.finger == e.fingerId; });
+    const Vec2 at = FingerToScreen(e.x, e.y);
+    if (type == SDL_FINGERDOWN) {
+        if (it == m_fingers.end()) {
+            int id = 1;
+            while (std::any_of(m_fingers.begin(), m_fingers.end(), [id](const Finger& f) { return f.id == id; }))
+                ++id;
+            m_fingers.push_back({e.touchId, e.fingerId, id});
+            it = m_fingers.end() - 1;
+        }
+        if (input) input->QueueTouchDown(it->id, at);
+        return;
+    }
+    if (it == m_fingers.end()) return; // a finger that went down before we listened
+    if (type == SDL_FINGERMOTION) {
+        if (input) input->QueueTouchMove(it->id, at);
+        return;
+    }
+    if (input) input->QueueTouchUp(it->id, at);
+    m_fingers.erase(it);
+}
+
 bool SdlEventTranslator::Translate(const SDL_Event& e, InputSystem* input) {
     if (m_controllers.Translate(e, input)) return !m_quit;
+    if (m_sensors.Translate(e, input)) return !m_quit;
     switch (e.type) {
     case SDL_QUIT:
         m_quit = true;
         break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+    case SDL_APP_TERMINATING:
+    case SDL_APP_LOWMEMORY: {
+        const AppEvent event = e.type == SDL_APP_WILLENTERBACKGROUND   ? AppEvent::WillEnterBackground
+                               : e.type == SDL_APP_DIDENTERBACKGROUND  ? AppEvent::DidEnterBackground
+                               : e.type == SDL_APP_WILLENTERFOREGROUND ? AppEvent::WillEnterForeground
+                               : e.type == SDL_APP_DIDENTERFOREGROUND  ? AppEvent::DidEnterForeground
+                               : e.type == SDL_APP_TERMINATING         ? AppEvent::Terminating
+                                                                       : AppEvent::LowMemory;
+        // Fingers down when the app is sent away never come up.
+        if (event == AppEvent::WillEnterBackground) {
+            if (input) input->ReleaseAll();
+            m_fingers.clear();
+        }
+        if (Engine::HasCurrent()) Engine::Current().PostAppEvent(event);
+        if (event == AppEvent::Terminating) m_quit = true;
+        break;
+    }
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -92,7 +147,10 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, InputSystem* input) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-            if (input && !focused) input->ReleaseAll();
+            if (!focused) {
+                if (input) input->ReleaseAll();
+                m_fingers.clear();
+            }
             // The window's focus is the application's: the share button waits for it to come back.
             if (Engine::HasCurrent())
                 if (auto* share = Engine::Current().GetSystem<LocalSharing>()) share->SetFocus(focused);
@@ -112,8 +170,14 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, InputSystem* input) {
     case SDL_TEXTINPUT:
         if (input) input->QueueText(e.text.text);
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        TranslateFinger(e.tfinger, e.type, input);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break; // the fingers arrive on their own
         int button = -1;
         if (e.button.button == SDL_BUTTON_LEFT) button = 0;
         if (e.button.button == SDL_BUTTON_RIGHT) button = 1;
@@ -123,6 +187,7 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, InputSystem* input) {
         break;
     }
     case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         if (input) input->QueueMouseMotion(ToScreen(e.motion.x, e.motion.y));
         break;
     default:

@@ -108,6 +108,7 @@ TEST_F(Translator, KeysMapToTheGameNames) {
                         {SDLK_z, KeyCode::Z},
                         {SDLK_SPACE, KeyCode::Space},
                         {SDLK_ESCAPE, KeyCode::Escape},
+                        {SDLK_AC_BACK, KeyCode::Escape},
                         {SDLK_UP, KeyCode::UpArrow},
                         {SDLK_LEFT, KeyCode::LeftArrow},
                         {SDLK_1, KeyCode::Alpha1},
