@@ -126,6 +126,19 @@ public:
     void SetAssets(std::shared_ptr<const AssetReader> assets) { m_assets = std::move(assets); }
     const std::shared_ptr<const AssetReader>& assets() const { return m_assets; }
 
+    // --- state of the modules above the core ---
+    /// This engine's `T`, made on first use and destroyed with the engine, after its scenes and
+    /// systems. The mesh, picture, material and animation libraries, the screen's size and the
+    /// saved-state hookup live here, so that two engines in one process never share them and
+    /// nothing outlives the engine it was made for.
+    template <class T> T& Local() {
+        std::shared_ptr<void>& slot = m_locals[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    /// The current engine's `T`; nullptr when no engine runs.
+    template <class T> static T* CurrentLocal() { return HasCurrent() ? &Current().Local<T>() : nullptr; }
+
     // --- the app's life ---
     /// Tells every system, in the order they were added, what the operating system did to the
     /// app (AppLifecycle.h), with a log line. Call between frames. An event that repeats the
@@ -146,6 +159,9 @@ private:
     friend class Component;
     friend class GameObject;
     friend class Time;
+
+    /// First of the members, so the last destroyed: see Local.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_locals;
 
     struct Clock {
         double time = 0, unscaledTime = 0, fixedTime = 0;
