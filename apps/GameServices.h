@@ -17,6 +17,7 @@ struct ServiceOptions {
     bool drawEveryFrame = false; ///< headless: draw only frames that are captured
     bool sound = true;           ///< open the audio device (else the audio service runs silent)
     int width = 1280, height = 720;
+    bool developerTools = false; ///< windowed play: the F1 overlay may open
     /// The asset root (folder or zip archive) the engine reads everything from; opened when
     /// `assets` is not given. Neither: the engine keeps the root it has.
     std::string assetFolder;

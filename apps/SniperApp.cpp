@@ -33,6 +33,7 @@ const char* const kUsage =
     "  --scenario FILE.json     play a scripted session (docs/scenario-format.md); the result goes to\n"
     "                           --out RESULT.json or the standard output\n"
     "  --data-dir DIR           the folder of the saved game\n"
+    "  --dev                    windowed play with the developer overlay (F1); debug builds always have it\n"
     "  --assets PATH            the game's assets: a folder or a .zip archive of one (default: the\n"
     "                           folder assets beside the program, or in the folder above it)\n"
     "  --scenes FILE.json       another scene list; its folder is the asset root (with --assets:\n"
@@ -54,7 +55,7 @@ constexpr double kMaxSeconds = 1e6;
 
 struct Options {
     std::string scenario, out, scene, dataDir, assets, scenes, autoplay, style, seed;
-    bool headless = false, demo = false, help = false, verbose = false;
+    bool headless = false, demo = false, help = false, verbose = false, dev = false;
     std::optional<long long> frames;
     std::optional<double> seconds;
 };
@@ -93,6 +94,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
             o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--help" || a == "-h") {
@@ -244,6 +247,14 @@ int RunHeadless(engine::Engine& engine, const Options& o, bool demo) {
 
 } // namespace
 
+bool DeveloperToolsAllowed(bool askedWithDev) {
+#ifdef NDEBUG
+    return DeveloperToolsAllowed(askedWithDev, false);
+#else
+    return DeveloperToolsAllowed(askedWithDev, true);
+#endif
+}
+
 int RunSniper(int argc, char** argv, const AppSetup& setup) {
     Options o;
     std::string error;
@@ -299,7 +310,7 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
         if (!o.dataDir.empty()) engine::AppPaths::SetDataFolder(o.dataDir);
         std::unique_ptr<engine::KeyValueStore> store = engine::GameStore::OpenAndInstall(error);
         if (!store) std::cerr << "sniper: saved state unavailable (" << error << "); playing without it\n";
-        int code = setup.runWindowed(engine, start);
+        int code = setup.runWindowed(engine, start, DeveloperToolsAllowed(o.dev));
         if (code >= 0) {
             engine::GameStore::Uninstall();
             return code;

@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
         sniper::InstallServices(engine, options); // with the engine's asset root
 
     };
-    setup.runWindowed = [](engine::Engine& engine, int startScene) {
-        return sniper::RunWindowed(engine, sniper::ServiceOptions{}, startScene);
+    setup.runWindowed = [](engine::Engine& engine, int startScene, bool developerTools) {
+        sniper::ServiceOptions options; // with the engine's asset root
+        options.developerTools = developerTools;
+        return sniper::RunWindowed(engine, options, startScene);
     };
     setup.runAutoplay = [](engine::Engine& engine, const auto& options) {
         sniper::bot::AutoplayOptions o;
