@@ -325,16 +325,12 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
         if (!context) engine::Log::Warning("no headless rendering: " + error);
     }
     if (context) {
-        // The pictures and meshes are made once per process, and only where something is drawn.
-        static bool artMade = false;
-        if (!artMade) game::RegisterProceduralArt();
-        artMade = true;
+        // The pictures and meshes go into this engine's libraries, only where something is drawn.
+        game::RegisterProceduralArt();
     } else {
         // The people's clips and controller drive the game's rules (a clip named "Attack" arms a
         // shooter), so they are there with or without drawing.
-        static bool clipsMade = false;
-        if (!clipsMade) game::RegisterPersonAnimations();
-        clipsMade = true;
+        game::RegisterPersonAnimations();
     }
     // The scenes' own clips come last, so that they win over any stock clip of the same name.
     LoadAnimations(options.assetFolder);

@@ -78,31 +78,6 @@ Vec3 ZoneCentre(const engine::Collider& c) {
     return c.transform().TransformPoint(centre);
 }
 
-/// The people (and cars) of the scene as the bot sees them this frame.
-struct Crowd {
-    std::vector<engine::Component*> people; ///< PedistrinSystem components of live, active people
-    std::vector<engine::Component*> cars;   ///< CarScript components on active cars
-};
-
-/// The people and cars as they are this frame (looked up once per frame: the scene is large).
-const Crowd& LookAround() {
-    static Crowd crowd;
-    static int64_t frame = -1;
-    if (frame == engine::Time::frameCount()) return crowd;
-    frame = engine::Time::frameCount();
-    crowd.people.clear();
-    crowd.cars.clear();
-    const engine::TypeInfo* person = engine::TypeRegistry::Find("PedistrinSystem");
-    const engine::TypeInfo* car = engine::TypeRegistry::Find("CarScript");
-    if (!person && !car) return crowd;
-    for (engine::Component* c : engine::Engine::Current().AllComponents()) {
-        const GameObject& o = c->gameObject();
-        if (!o.activeInHierarchy() || o.IsDestroying()) continue;
-        if (person && c->Type().IsA(*person)) crowd.people.push_back(c);
-        else if (car && c->Type().IsA(*car)) crowd.cars.push_back(c);
-    }
-    return crowd;
-}
 
 bool Dead(const GameObject& o) {
     if (const auto* dm = o.GetComponent<game::DamageManager>()) return dm->hp <= 0;
@@ -145,6 +120,23 @@ void SniperBot::TrackObject(GameObject& o, double now) {
     const auto& first = t.samples.front();
     double span = now - first.first;
     t.velocity = span > 1e-3 ? (p - first.second) / float(span) : Vec3(0);
+}
+
+const SniperBot::Crowd& SniperBot::LookAround() const {
+    if (m_crowdFresh) return m_crowd;
+    m_crowdFresh = true;
+    m_crowd.people.clear();
+    m_crowd.cars.clear();
+    const engine::TypeInfo* person = engine::TypeRegistry::Find("PedistrinSystem");
+    const engine::TypeInfo* car = engine::TypeRegistry::Find("CarScript");
+    if (!person && !car) return m_crowd;
+    for (engine::Component* c : engine::Engine::Current().AllComponents()) {
+        const GameObject& o = c->gameObject();
+        if (!o.activeInHierarchy() || o.IsDestroying()) continue;
+        if (person && c->Type().IsA(*person)) m_crowd.people.push_back(c);
+        else if (car && c->Type().IsA(*car)) m_crowd.cars.push_back(c);
+    }
+    return m_crowd;
 }
 
 Vec3 SniperBot::VelocityOf(const GameObject& o) const {
@@ -385,6 +377,7 @@ void SniperBot::Finish(bool won) {
 
 void SniperBot::Think() {
     ++m_frame;
+    m_crowdFresh = false; // the scene has run a frame since the last look
     if (m_report.finished) return;
     game::LevelManager* lm = game::LevelManager::m_Instance.Get();
     game::CanvasControls* hud = game::CanvasControls::m_instance.Get();

@@ -13,6 +13,7 @@
 namespace engine {
 class Camera;
 class Collider;
+class Component;
 class GameObject;
 class Engine;
 } // namespace engine
@@ -111,6 +112,15 @@ private:
     void FireWhenSettled(const game::FPSController& view, const engine::Camera& camera, const game::Gun& gun,
                          const Mark& mark, const Shot& shot, const ViewTurn& turn, double now);
 
+    /// The people (and cars) of the scene as the bot sees them this frame.
+    struct Crowd {
+        std::vector<engine::Component*> people; ///< PedistrinSystem components of live, active people
+        std::vector<engine::Component*> cars;   ///< CarScript components on active cars
+    };
+    /// The people and cars as they are this frame, looked up once per Think (the scene is large).
+    /// The bot keeps them only until its next Think, so they never outlive the frame they are from.
+    const Crowd& LookAround() const;
+
     void Observe(double now);
     void TrackObject(engine::GameObject& o, double now);
     engine::Vec3 VelocityOf(const engine::GameObject& o) const;
@@ -148,6 +158,8 @@ private:
     bool m_fingerDown = false;
     engine::Vec2 m_finger{0};
     int64_t m_frame = 0;
+    mutable Crowd m_crowd;
+    mutable bool m_crowdFresh = false;
     std::unordered_map<engine::ObjectId, Track, engine::ObjectIdHash> m_tracks;
     std::unordered_map<engine::ObjectId, double, engine::ObjectIdHash> m_skipUntil; ///< marks left alone till then
     std::unordered_set<engine::ObjectId, engine::ObjectIdHash> m_dead; ///< people seen fall (for the log)

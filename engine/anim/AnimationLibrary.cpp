@@ -2,10 +2,12 @@
 
 #include "engine/anim/AnimJson.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -15,9 +17,25 @@ struct Store {
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
 };
+Store& Process() {
+    static Store process;
+    return process;
+}
+/// Where registrations go: the current engine's layer, or the process's when none runs.
 Store& TheStore() {
-    static Store store;
-    return store;
+    if (Store* own = Engine::CurrentLocal<Store>()) return *own;
+    return Process();
+}
+/// The named entry of the current engine's layer, else of the process's.
+template <class T>
+std::shared_ptr<const T> FindIn(std::map<std::string, std::shared_ptr<const T>, std::less<>> Store::*list,
+                                std::string_view name) {
+    for (const Store* layer : {Engine::CurrentLocal<Store>(), &Process()}) {
+        if (!layer) continue;
+        auto it = (layer->*list).find(name);
+        if (it != (layer->*list).end()) return it->second;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -31,9 +49,7 @@ bool AnimationLibrary::RegisterClip(std::shared_ptr<const AnimationClip> clip) {
 }
 
 std::shared_ptr<const AnimationClip> AnimationLibrary::FindClip(std::string_view name) {
-    auto& clips = TheStore().clips;
-    auto it = clips.find(name);
-    return it == clips.end() ? nullptr : it->second;
+    return FindIn(&Store::clips, name);
 }
 
 bool AnimationLibrary::RegisterController(std::shared_ptr<const AnimatorController> controller) {
@@ -47,9 +63,7 @@ bool AnimationLibrary::RegisterController(std::shared_ptr<const AnimatorControll
 }
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::FindController(std::string_view name) {
-    auto& controllers = TheStore().controllers;
-    auto it = controllers.find(name);
-    return it == controllers.end() ? nullptr : it->second;
+    return FindIn(&Store::controllers, name);
 }
 
 bool AnimationLibrary::LoadJson(std::string_view text, std::string& error) {
@@ -109,10 +123,12 @@ bool AnimationLibrary::LoadFile(const std::string& path, std::string& error) {
 }
 
 std::vector<std::string> AnimationLibrary::ClipNames() {
-    std::vector<std::string> out;
-    for (const auto& [name, clip] : TheStore().clips)
-        out.push_back(name);
-    return out;
+    std::set<std::string> names;
+    for (const Store* layer : {Engine::CurrentLocal<Store>(), &Process()})
+        if (layer)
+            for (const auto& [name, clip] : layer->clips)
+                names.insert(name);
+    return {names.begin(), names.end()};
 }
 
 void AnimationLibrary::Clear() {

@@ -12,6 +12,10 @@ class AnimatorController;
 
 /// Clips and controllers by name, shared by every player that names them. Main thread only.
 ///
+/// Each engine has a library of its own, which dies with it: what is registered while an engine
+/// runs is that engine's alone. Under it lies the process's library, with what is registered while
+/// no engine runs; every engine finds those too, its own first.
+///
 /// A library file is JSON: { "clips": [ <clip>, ... ], "controllers": [ <controller>, ... ] } with
 /// the clip form of AnimationClip.h and the controller form of AnimatorController.h; both lists
 /// are optional and nothing else may be there. A file is taken whole or not at all.
@@ -33,8 +37,9 @@ public:
     /// Reads a library file; the reason names the file.
     static bool LoadFile(const std::string& path, std::string& error);
 
+    /// Every clip name found, the current engine's and the process's, in order.
     static std::vector<std::string> ClipNames();
-    /// Drops everything (tests).
+    /// Drops the current engine's clips and controllers (the process's when no engine runs).
     static void Clear();
 };
 

@@ -1,17 +1,32 @@
 #include "engine/app/GameStore.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppPaths.h"
 
 namespace engine {
 namespace {
-bool g_noticePending = false;
-bool g_toldLog = false;
+/// Whether this engine's player has been told that progress cannot be saved.
+struct StoreNotice {
+    bool pending = false;
+    bool toldLog = false;
+};
+StoreNotice& Process() {
+    static StoreNotice process;
+    return process;
+}
+/// The current engine's, or the process's when no engine runs.
+StoreNotice& Notice() {
+    if (StoreNotice* own = Engine::CurrentLocal<StoreNotice>()) return *own;
+    return Process();
+}
 } // namespace
 
 std::string GameStore::TakeNotice() {
-    if (!g_noticePending) return {};
-    g_noticePending = false;
+    // A store that failed while no engine ran is told in the first engine that asks.
+    StoreNotice& notice = Notice().pending ? Notice() : Process();
+    if (!notice.pending) return {};
+    notice.pending = false;
     return kNotice;
 }
 
@@ -21,13 +36,13 @@ std::unique_ptr<KeyValueStore> GameStore::OpenAndInstall(std::string& error) {
     std::unique_ptr<KeyValueStore> store = file.empty() ? nullptr : KeyValueStore::Open(file, kTable, error);
     if (store) {
         PlayerPrefs::Install(store.get());
-        g_noticePending = false;
+        Notice().pending = false;
         return store;
     }
-    if (!g_toldLog) {
+    if (StoreNotice& notice = Notice(); !notice.toldLog) {
         Log::Error(Str("Saved state: progress cannot be saved (", error, "); playing without saving"));
-        g_toldLog = true;
-        g_noticePending = true;
+        notice.toldLog = true;
+        notice.pending = true;
     }
     return store;
 }

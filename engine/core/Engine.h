@@ -118,6 +118,20 @@ public:
         return it == m_services.end() ? nullptr : static_cast<I*>(it->second);
     }
 
+<<<<<<< HEAD
+    // --- state of the modules above the core ---
+    /// This engine's `T`, made on first use and destroyed with the engine, after its scenes and
+    /// systems. The mesh, picture, material and animation libraries, the screen's size and the
+    /// saved-state hookup live here, so that two engines in one process never share them and
+    /// nothing outlives the engine it was made for.
+    template <class T> T& Local() {
+        std::shared_ptr<void>& slot = m_locals[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    /// The current engine's `T`; nullptr when no engine runs.
+    template <class T> static T* CurrentLocal() { return HasCurrent() ? &Current().Local<T>() : nullptr; }
+=======
     // --- the app's life ---
     /// Tells every system, in the order they were added, what the operating system did to the
     /// app (AppLifecycle.h), with a log line. Call between frames. An event that repeats the
@@ -125,6 +139,7 @@ public:
     /// once.
     void PostAppEvent(AppEvent event);
     const AppLifecycleState& appState() const { return m_appState; }
+>>>>>>> main
 
     // --- counters ---
     size_t pendingInvokeCount() const { return m_invokeLive; }
@@ -138,6 +153,9 @@ private:
     friend class Component;
     friend class GameObject;
     friend class Time;
+
+    /// First of the members, so the last destroyed: see Local.
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_locals;
 
     struct Clock {
         double time = 0, unscaledTime = 0, fixedTime = 0;

@@ -112,6 +112,10 @@ private:
 /// is never written.
 class PlayerPrefs {
 public:
+    /// A store installed while an engine runs is that engine's: it is gone with the engine, and no
+    /// other engine writes to it. One installed while no engine runs serves code outside engines
+    /// and every engine that has none of its own. Installing nullptr takes away the engine's own
+    /// store, or when it has none the process's.
     static void Install(KeyValueStore* store);
     static KeyValueStore* Installed();
 

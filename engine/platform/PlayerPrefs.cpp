@@ -1,11 +1,28 @@
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 
 namespace engine {
 namespace {
-KeyValueStore* g_installed = nullptr;
+/// Which store the saved values go to.
+struct Hookup {
+    KeyValueStore* installed = nullptr;
+    bool toldNoStore = false; ///< the log said that writes are dropped (once until a store comes)
+};
+Hookup& Process() {
+    static Hookup process;
+    return process;
+}
+/// The hookup that answers: the current engine's when it has a store of its own, else the
+/// process's (whose store, if any, was installed while no engine ran).
+Hookup& Answering() {
+    if (Hookup* own = Engine::CurrentLocal<Hookup>(); own && own->installed) return *own;
+    return Process();
+}
+KeyValueStore* Installed() {
+    return Answering().installed;
+}
 PlayerPrefs::ReadLimits g_limits;
-bool g_toldNoStore = false; ///< the log said that writes are dropped (once until a store comes)
 
 // An empty key is what a key builder gives for an index out of range: the step is skipped.
 bool Writable(const std::string& key) {
@@ -13,22 +30,23 @@ bool Writable(const std::string& key) {
         Log::Warning("Saved state: refused a write without a key");
         return false;
     }
-    if (!g_installed) {
+    Hookup& prefs = Answering();
+    if (!prefs.installed) {
         // Said once: a game that plays without a store would otherwise log every write.
-        if (!g_toldNoStore)
+        if (!prefs.toldNoStore)
             Log::Warning(Str("Saved state: no store installed, dropped the write of '", key,
                              "' (further writes are dropped without a word)"));
-        g_toldNoStore = true;
+        prefs.toldNoStore = true;
         return false;
     }
     return true;
 }
 bool Readable(const std::string& key) {
-    return g_installed && !key.empty();
+    return Installed() && !key.empty();
 }
 } // namespace
 
-StoreTransaction::StoreTransaction() : m_store(g_installed) {
+StoreTransaction::StoreTransaction() : m_store(Installed()) {
     m_open = m_store && m_store->BeginBatch();
 }
 
@@ -49,11 +67,14 @@ void StoreTransaction::Rollback() {
 }
 
 void PlayerPrefs::Install(KeyValueStore* store) {
-    g_installed = store;
-    if (store) g_toldNoStore = false;
+    Hookup* own = Engine::CurrentLocal<Hookup>();
+    // Taking a store away takes the most particular one: the engine's own, else the process's.
+    Hookup& at = own && (store || own->installed) ? *own : Process();
+    at.installed = store;
+    if (store) Process().toldNoStore = false; // a store came: a later loss of it is said again
 }
 KeyValueStore* PlayerPrefs::Installed() {
-    return g_installed;
+    return engine::Installed();
 }
 
 void PlayerPrefs::SetReadLimits(ReadLimits limits) {
@@ -61,25 +82,25 @@ void PlayerPrefs::SetReadLimits(ReadLimits limits) {
 }
 
 int32_t PlayerPrefs::GetInt(const std::string& key) {
-    const int32_t stored = Readable(key) ? g_installed->GetInt(key) : 0;
+    const int32_t stored = Readable(key) ? Installed()->GetInt(key) : 0;
     return g_limits.intValue ? g_limits.intValue(key, stored) : stored;
 }
 float PlayerPrefs::GetFloat(const std::string& key) {
-    const float stored = Readable(key) ? g_installed->GetFloat(key) : 0.0f;
+    const float stored = Readable(key) ? Installed()->GetFloat(key) : 0.0f;
     return g_limits.floatValue ? g_limits.floatValue(key, stored) : stored;
 }
 std::string PlayerPrefs::GetString(const std::string& key) {
-    return Readable(key) ? g_installed->GetString(key) : std::string();
+    return Readable(key) ? Installed()->GetString(key) : std::string();
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
-    if (Writable(key)) g_installed->SetInt(key, value);
+    if (Writable(key)) Installed()->SetInt(key, value);
 }
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    if (Writable(key)) g_installed->SetFloat(key, value);
+    if (Writable(key)) Installed()->SetFloat(key, value);
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    if (Writable(key)) g_installed->SetString(key, value);
+    if (Writable(key)) Installed()->SetString(key, value);
 }
 
 } // namespace engine

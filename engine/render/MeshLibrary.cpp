@@ -1,54 +1,78 @@
 #include "engine/render/MeshLibrary.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/ProceduralMeshes.h"
 
 #include <map>
+#include <set>
 
 namespace engine {
 namespace {
 
-std::map<std::string, MeshLibrary::Entry, std::less<>>& Meshes() {
-    static std::map<std::string, MeshLibrary::Entry, std::less<>> meshes;
-    return meshes;
-}
-uint64_t g_revision = 0;
+/// Meshes of one layer: an engine's own, or the process's.
+struct MeshStore {
+    std::map<std::string, MeshLibrary::Entry, std::less<>> meshes;
+};
 
-void Put(const std::string& name, MeshData mesh) {
-    auto& e = Meshes()[name];
-    e.mesh = std::make_shared<const MeshData>(std::move(mesh));
-    e.revision = ++g_revision;
+/// The process's layer: the built-in meshes, and what is registered while no engine runs.
+struct ProcessMeshes : MeshStore {
+    uint64_t revision = 0; ///< counts for both layers, so a name's revision never repeats
+    ProcessMeshes();
+};
+ProcessMeshes& Process() {
+    static ProcessMeshes process;
+    return process;
 }
 
-void EnsureBuiltins() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Put("cube", procedural::Cube());
-    Put("sphere", procedural::Sphere());
-    Put("capsule", procedural::Capsule());
-    Put("cylinder", procedural::Cylinder());
-    Put("plane", procedural::Plane());
-    Put("quad", procedural::Quad());
-    Put("building", procedural::Building({10, 15, 10}));
+/// Where a registration goes: the current engine's layer, or the process's when none runs.
+MeshStore& Layer() {
+    if (MeshStore* own = Engine::CurrentLocal<MeshStore>()) return *own;
+    return Process();
+}
+
+void Put(MeshStore& layer, const std::string& name, std::shared_ptr<const MeshData> mesh) {
+    auto& e = layer.meshes[name];
+    e.mesh = std::move(mesh);
+    e.revision = ++Process().revision;
+}
+
+ProcessMeshes::ProcessMeshes() {
+    auto put = [this](const char* name, MeshData mesh) {
+        auto& e = meshes[name];
+        e.mesh = std::make_shared<const MeshData>(std::move(mesh));
+        e.revision = ++revision;
+    };
+    put("cube", procedural::Cube());
+    put("sphere", procedural::Sphere());
+    put("capsule", procedural::Capsule());
+    put("cylinder", procedural::Cylinder());
+    put("plane", procedural::Plane());
+    put("quad", procedural::Quad());
+    put("building", procedural::Building({10, 15, 10}));
 }
 
 } // namespace
 
 bool MeshLibrary::Register(const std::string& name, MeshData mesh) {
-    EnsureBuiltins();
-    if (name.empty() || !mesh.IsValid()) {
+    return Register(name, std::make_shared<const MeshData>(std::move(mesh)));
+}
+
+bool MeshLibrary::Register(const std::string& name, std::shared_ptr<const MeshData> mesh) {
+    if (name.empty() || !mesh || !mesh->IsValid()) {
         Log::Error(Str("mesh '", name, "' refused: empty name or inconsistent vertex data"));
         return false;
     }
-    Put(name, std::move(mesh));
+    Put(Layer(), name, std::move(mesh));
     return true;
 }
 
 const MeshLibrary::Entry* MeshLibrary::FindEntry(const std::string& name) {
-    EnsureBuiltins();
-    auto it = Meshes().find(name);
-    return it == Meshes().end() ? nullptr : &it->second;
+    if (const MeshStore* own = Engine::CurrentLocal<MeshStore>())
+        if (auto it = own->meshes.find(name); it != own->meshes.end()) return &it->second;
+    const auto& shared = Process().meshes;
+    auto it = shared.find(name);
+    return it == shared.end() ? nullptr : &it->second;
 }
 
 const MeshData* MeshLibrary::Find(const std::string& name) {
@@ -57,11 +81,13 @@ const MeshData* MeshLibrary::Find(const std::string& name) {
 }
 
 std::vector<std::string> MeshLibrary::Names() {
-    EnsureBuiltins();
-    std::vector<std::string> out;
-    for (auto& [name, entry] : Meshes())
-        out.push_back(name);
-    return out;
+    std::set<std::string> names;
+    for (auto& [name, entry] : Process().meshes)
+        names.insert(name);
+    if (const MeshStore* own = Engine::CurrentLocal<MeshStore>())
+        for (auto& [name, entry] : own->meshes)
+            names.insert(name);
+    return {names.begin(), names.end()};
 }
 
 } // namespace engine

@@ -1,18 +1,29 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
-int g_width = 1280, g_height = 720;
+struct ScreenSize {
+    int width = 1280, height = 720;
+};
+/// The current engine's screen, or the process's when no engine runs.
+ScreenSize& Size() {
+    if (ScreenSize* own = Engine::CurrentLocal<ScreenSize>()) return *own;
+    static ScreenSize process;
+    return process;
 }
+} // namespace
+
 int Screen::width() {
-    return g_width;
+    return Size().width;
 }
 int Screen::height() {
-    return g_height;
+    return Size().height;
 }
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) return;
-    g_width = width;
-    g_height = height;
+    Size().width = width;
+    Size().height = height;
 }
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/TextureLibrary.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/ProceduralMeshes.h"
 
@@ -10,12 +11,6 @@
 namespace engine {
 namespace {
 
-std::map<std::string, TextureLibrary::Entry, std::less<>>& Textures() {
-    static std::map<std::string, TextureLibrary::Entry, std::less<>> textures;
-    return textures;
-}
-uint64_t g_revision = 0;
-
 bool Valid(const std::string& name, int width, int height, size_t bytes) {
     if (name.empty() || width < 1 || height < 1 || width > 8192 || height > 8192 ||
         bytes != size_t(width) * size_t(height) * 4) {
@@ -25,20 +20,42 @@ bool Valid(const std::string& name, int width, int height, size_t bytes) {
     return true;
 }
 
-void Put(const std::string& name, int w, int h, std::vector<uint8_t> rgba, bool repeat) {
-    auto& e = Textures()[name];
+/// Pictures of one layer: an engine's own, or the process's.
+struct TextureStore {
+    std::map<std::string, TextureLibrary::Entry, std::less<>> textures;
+};
+
+/// The process's layer: the built-in pictures, and what is registered while no engine runs.
+struct ProcessTextures : TextureStore {
+    uint64_t revision = 0; ///< counts for both layers, so a name's revision never repeats
+    ProcessTextures();
+};
+ProcessTextures& Process() {
+    static ProcessTextures process;
+    return process;
+}
+
+/// Where a registration goes: the current engine's layer, or the process's when none runs.
+TextureStore& Layer() {
+    if (TextureStore* own = Engine::CurrentLocal<TextureStore>()) return *own;
+    return Process();
+}
+
+void Put(TextureStore& layer, uint64_t revision, const std::string& name, int w, int h, std::vector<uint8_t> rgba,
+         bool repeat) {
+    auto& e = layer.textures[name];
     e.make = nullptr;
     e.width = w;
     e.height = h;
     e.rgba = std::move(rgba);
     e.repeat = repeat;
-    e.revision = ++g_revision;
+    e.revision = revision;
 }
 
-void EnsureBuiltins() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+ProcessTextures::ProcessTextures() {
+    auto Put = [this](const char* name, int w, int h, std::vector<uint8_t> rgba, bool repeat) {
+        engine::Put(*this, ++revision, name, w, h, std::move(rgba), repeat);
+    };
     Put("white", 1, 1, {255, 255, 255, 255}, true);
     std::vector<uint8_t> checker(64 * 64 * 4);
     for (int j = 0; j < 64; ++j)
@@ -66,35 +83,37 @@ void EnsureBuiltins() {
 
 bool TextureLibrary::Register(const std::string& name, int width, int height, std::vector<uint8_t> rgba,
                               bool repeat) {
-    EnsureBuiltins();
     if (!Valid(name, width, height, rgba.size())) return false;
-    Put(name, width, height, std::move(rgba), repeat);
+    Put(Layer(), ++Process().revision, name, width, height, std::move(rgba), repeat);
     return true;
 }
 
 void TextureLibrary::RegisterDeferred(const std::string& name, std::function<Made()> make, bool repeat) {
-    EnsureBuiltins();
     if (name.empty() || !make) {
         Log::Error("deferred picture refused: no name or no maker");
         return;
     }
-    Put(name, 0, 0, {}, repeat);
-    Textures()[name].make = std::move(make);
+    TextureStore& layer = Layer();
+    Put(layer, ++Process().revision, name, 0, 0, {}, repeat);
+    layer.textures[name].make = std::move(make);
 }
 
 const TextureLibrary::Entry* TextureLibrary::Find(const std::string& name) {
-    EnsureBuiltins();
-    auto it = Textures().find(name);
-    if (it == Textures().end()) return nullptr;
+    TextureStore* own = Engine::CurrentLocal<TextureStore>();
+    if (!own || !own->textures.count(name)) own = &Process();
+    auto& textures = own->textures;
+    auto it = textures.find(name);
+    if (it == textures.end()) return nullptr;
     Entry& e = it->second;
     if (e.make) {
         // Made once; the maker goes first so that a maker that looks itself up cannot recurse.
         std::function<Made()> make = std::move(e.make);
         e.make = nullptr;
         Made m = make();
-        auto again = Textures().find(name); // the maker may have registered pictures of its own
+        auto again = textures.find(name); // the maker may have registered pictures of its own
+        if (again == textures.end()) return nullptr;
         if (!Valid(name, m.width, m.height, m.rgba.size())) {
-            Textures().erase(again);
+            textures.erase(again);
             return nullptr;
         }
         again->second.width = m.width;

@@ -8,7 +8,12 @@ namespace engine {
 
 /// Pictures by name, as 8-bit RGBA rows from the bottom row up (GL order). Built in: "white"
 /// (1 x 1), "checker", "particle" (a soft round spot) and "building_windows" (one bay of a facade:
-/// wall with a window, repeated by the building mesh's uvs). Main thread only.
+/// wall with a window, repeated by the building mesh's uvs).
+///
+/// Each engine has a library of its own, which dies with it: what is registered while an engine
+/// runs is that engine's alone. Under it lies the process's library, with the built-in pictures and
+/// what is registered while no engine runs; every engine finds those too, its own first. Main
+/// thread only.
 class TextureLibrary {
 public:
     /// What a picture maker returns: the same as Register takes.
