@@ -118,7 +118,6 @@ public:
         return it == m_services.end() ? nullptr : static_cast<I*>(it->second);
     }
 
-<<<<<<< HEAD
     // --- state of the modules above the core ---
     /// This engine's `T`, made on first use and destroyed with the engine, after its scenes and
     /// systems. The mesh, picture, material and animation libraries, the screen's size and the
@@ -131,7 +130,7 @@ public:
     }
     /// The current engine's `T`; nullptr when no engine runs.
     template <class T> static T* CurrentLocal() { return HasCurrent() ? &Current().Local<T>() : nullptr; }
-=======
+
     // --- the app's life ---
     /// Tells every system, in the order they were added, what the operating system did to the
     /// app (AppLifecycle.h), with a log line. Call between frames. An event that repeats the
@@ -139,7 +138,6 @@ public:
     /// once.
     void PostAppEvent(AppEvent event);
     const AppLifecycleState& appState() const { return m_appState; }
->>>>>>> main
 
     // --- counters ---
     size_t pendingInvokeCount() const { return m_invokeLive; }
