@@ -16,6 +16,7 @@ struct ServiceOptions {
     bool drawEveryFrame = false; ///< headless: draw only frames that are captured
     bool sound = true;           ///< open the audio device (else the audio service runs silent)
     int width = 1280, height = 720;
+    bool developerTools = false; ///< windowed play: the F1 overlay may open
     std::string assetFolder; ///< its animations/*.json are loaded into the animation library
 };
 

@@ -33,6 +33,7 @@ const char* const kUsage =
     "  --scenario FILE.json     play a scripted session (docs/scenario-format.md); the result goes to\n"
     "                           --out RESULT.json or the standard output\n"
     "  --data-dir DIR           the folder of the saved game\n"
+    "  --dev                    windowed play with the developer overlay (F1); debug builds always have it\n"
     "  --scenes FILE.json       another scene list\n"
     "  --autoplay MISSION       the bot plays a mission (1-20), \"endless\" or \"training\" headless and\n"
     "                           prints won or lost with the time, shots, kills and head shots;\n"
@@ -51,7 +52,7 @@ constexpr double kMaxSeconds = 1e6;
 
 struct Options {
     std::string scenario, out, scene, dataDir, scenes, autoplay, style, seed;
-    bool headless = false, demo = false, help = false, verbose = false;
+    bool headless = false, demo = false, help = false, verbose = false, dev = false;
     std::optional<long long> frames;
     std::optional<double> seconds;
 };
@@ -88,6 +89,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
             o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--help" || a == "-h") {
@@ -238,6 +241,14 @@ int RunHeadless(engine::Engine& engine, const Options& o, bool demo) {
 
 } // namespace
 
+bool DeveloperToolsAllowed(bool askedWithDev) {
+#ifdef NDEBUG
+    return DeveloperToolsAllowed(askedWithDev, false);
+#else
+    return DeveloperToolsAllowed(askedWithDev, true);
+#endif
+}
+
 int RunSniper(int argc, char** argv, const AppSetup& setup) {
     Options o;
     std::string error;
@@ -275,7 +286,7 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
         if (!o.dataDir.empty()) engine::AppPaths::SetDataFolder(o.dataDir);
         std::unique_ptr<engine::KeyValueStore> store = engine::GameStore::OpenAndInstall(error);
         if (!store) std::cerr << "sniper: saved state unavailable (" << error << "); playing without it\n";
-        int code = setup.runWindowed(engine, start);
+        int code = setup.runWindowed(engine, start, DeveloperToolsAllowed(o.dev));
         if (code >= 0) {
             engine::GameStore::Uninstall();
             return code;

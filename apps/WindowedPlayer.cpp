@@ -55,8 +55,9 @@ int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int start
     window.SetInput(input);
     auto* render = engine.GetSystem<engine::RenderSystem>();
 
+    // The overlay edits any field of any object: a player's build opens it only when asked (--dev).
     engine::DevOverlay overlay;
-    overlay.Attach(window);
+    if (options.developerTools) overlay.Attach(window);
     overlay.SetRenderSystem(render);
     overlay.AddCounter("objects", [&engine] { return double(engine.activeScene().objectCount()); });
 

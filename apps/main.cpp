@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
         options.assetFolder = SNIPER_ASSETS_DIR;
         sniper::InstallServices(engine, options);
     };
-    setup.runWindowed = [](engine::Engine& engine, int startScene) {
+    setup.runWindowed = [](engine::Engine& engine, int startScene, bool developerTools) {
         sniper::ServiceOptions options;
+        options.developerTools = developerTools;
         options.assetFolder = SNIPER_ASSETS_DIR;
         return sniper::RunWindowed(engine, options, startScene);
     };

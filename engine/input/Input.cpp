@@ -100,6 +100,14 @@ Vec3 Input::acceleration() {
     InputSystem* s = System();
     return s ? s->acceleration() : Vec3(0);
 }
+bool Input::accelerometerSupported() {
+    InputSystem* s = System();
+    return s && s->accelerometerSupported();
+}
+float Input::wheelDelta() {
+    InputSystem* s = System();
+    return s ? s->wheelDelta() : 0.0f;
+}
 
 int Input::screenWidth() {
     InputSystem* s = System();

@@ -39,6 +39,10 @@ public:
     static Gyroscope& gyro();
     static bool gyroscopeSupported() { return gyro().supported(); }
     static Vec3 acceleration();
+    /// Whether the device has an accelerometer; without an input system, false.
+    static bool accelerometerSupported();
+    /// Mouse wheel notches of this frame, positive away from the player.
+    static float wheelDelta();
 
     static int screenWidth();
     static int screenHeight();

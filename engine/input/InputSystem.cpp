@@ -107,6 +107,13 @@ void InputSystem::Latch(float realDeltaSeconds) {
     m_gyro.m_attitude = m_attitudeQueued;
     m_gyro.m_rotationRate = m_rotationRateQueued;
     m_acceleration = m_accelerationQueued;
+    m_accelerometerSupported = m_accelerometerSupportedQueued;
+    m_wheelDelta = m_wheelQueued;
+    m_wheelQueued = 0;
+}
+
+void InputSystem::QueueWheel(float notches) {
+    if (std::isfinite(notches)) m_wheelQueued += notches;
 }
 
 void InputSystem::LatchTouches() {

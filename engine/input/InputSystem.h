@@ -63,6 +63,10 @@ public:
     void QueueMouseMotion(Vec2 position);
     /// Sensor values as the device reports them; latched with the rest.
     void SetGyroscopeSupported(bool supported);
+    /// Whether the device has an accelerometer (tilt aiming is offered only then).
+    void SetAccelerometerSupported(bool supported) { m_accelerometerSupportedQueued = supported; }
+    /// Mouse wheel notches since the last event: positive away from the player (zoom in).
+    void QueueWheel(float notches);
     void SetGyroscope(const Quat& attitude, const Vec3& rotationRate);
     void SetAcceleration(const Vec3& acceleration);
     /// Screen size in pixels, set by the app when the window or surface changes; applies at once.
@@ -131,6 +135,9 @@ public:
     /// Acceleration in device axes, in units of g (a phone lying face up reads about (0, 0, -1));
     /// (0, 0, 0) until a device reports.
     Vec3 acceleration() const { return m_acceleration; }
+    bool accelerometerSupported() const { return m_accelerometerSupported; }
+    /// Wheel notches turned in this frame (positive away from the player); 0 without a wheel.
+    float wheelDelta() const { return m_wheelDelta; }
 
     int screenWidth() const { return m_screenWidth; }
     int screenHeight() const { return m_screenHeight; }
@@ -177,6 +184,8 @@ private:
     Quat m_attitudeQueued{1, 0, 0, 0};
     Vec3 m_rotationRateQueued{0};
     Vec3 m_acceleration{0}, m_accelerationQueued{0};
+    bool m_accelerometerSupported = false, m_accelerometerSupportedQueued = false;
+    float m_wheelDelta = 0, m_wheelQueued = 0;
     bool m_releaseAll = false;
     bool m_textEntryWanted = false;
 

@@ -17,7 +17,7 @@ namespace engine {
                     KEY(DownArrow) KEY(LeftArrow) KEY(RightArrow) KEY(LeftShift) KEY(RightShift)             \
                         KEY(LeftControl) KEY(RightControl) KEY(LeftAlt) KEY(RightAlt) KEY(KeypadEnter)       \
                             KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9) KEY(F10) \
-                                KEY(F11) KEY(F12)
+                                KEY(F11) KEY(F12) KEY(Equals) KEY(Minus) KEY(KeypadPlus) KEY(KeypadMinus)
 
 enum class KeyCode : int {
 #define ENGINE_KEY_ENUM(name) name,

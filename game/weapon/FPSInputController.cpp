@@ -9,6 +9,7 @@
 #include "game/state/SavedKeys.h"
 #include "game/weapon/CharacterMotor.h"
 #include "game/weapon/FPSController.h"
+#include "game/weapon/Gun.h"
 #include "game/weapon/GunHanddle.h"
 #include "game/weapon/MouseLock.h"
 #include "game/weapon/ZoomGesture.h"
@@ -53,6 +54,49 @@ void FPSInputController::wait() {
         if (hud->m_ZoomSlider) hud->m_ZoomSlider->gameObject().SetActive(!gesture);
         if (hud->m_ZoomSlider2) hud->m_ZoomSlider2->gameObject().SetActive(!gesture);
     }
+}
+
+FPSInputController::LookScheme FPSInputController::PlayableScheme(int accelerometer, int gyro,
+                                                                  bool hasAccelerometer, bool hasGyroscope) {
+    if (accelerometer == 0 && gyro == 0) return LookScheme::TouchDrag;
+    if (gyro == 0 && accelerometer == 1) return hasAccelerometer ? LookScheme::Tilt : LookScheme::TouchDrag;
+    return hasGyroscope ? LookScheme::Gyroscope : LookScheme::TouchDrag;
+}
+
+float FPSInputController::SteppedFieldOfView(float current, int steps, float widest, float closest) {
+    if (!(closest > 0) || !(widest > closest)) return widest;
+    if (!std::isfinite(current)) current = widest;
+    current = std::clamp(current, closest, widest);
+    // Magnification grows geometrically along the steps: step k of n is widest * (closest/widest)^(k/n).
+    const float span = std::log(widest / closest);
+    const float at = std::round(std::log(widest / current) / span * float(kZoomSteps));
+    const float k = std::clamp(at + float(steps), 0.0f, float(kZoomSteps));
+    return k >= float(kZoomSteps) ? closest : widest * std::exp(-span * k / float(kZoomSteps));
+}
+
+void FPSInputController::ZoomBySteps(int steps) {
+    CanvasControls* hud = CanvasControls::m_instance.Get();
+    if (steps == 0 || !hud || hud->TopPanel() != CanvasControls::kHudPanel) return;
+    constexpr float kWidest = 30.0f; // the unzoomed view
+    engine::Slider* slider = hud->ActiveZoomSlider();
+    if (slider && slider->gameObject().activeInHierarchy()) {
+        slider->SetValue(SteppedFieldOfView(slider->value(), steps, kWidest, slider->m_minValue));
+        hud->OnValueChangeinSlider();
+        return;
+    }
+    // Pinch mode: the sliders are hidden, so the steps set what a pinch would.
+    if (hud->m_Player)
+        if (auto* holder = hud->m_Player->GetComponentInChildren<GunHanddle>(true); holder && holder->CurrentGun)
+            hud->m_PLayerCurrentGun = holder->CurrentGun;
+    Gun* gun = hud->m_PLayerCurrentGun.Get();
+    if (!gun) return;
+    const int scope = PlayerPrefs::GetInt(SavedKeys::SniperZoom);
+    if (scope < 0 || size_t(scope) + 1 >= gun->ZoomFOVLists.size()) return; // no such scope: leave the zoom
+    const float fov = SteppedFieldOfView(gun->ZoomFOVLists[0], steps, kWidest, gun->ZoomFOVLists[size_t(scope) + 1]);
+    gun->IndexZoom = 0;
+    gun->ZoomFOVLists[0] = fov;
+    gun->Zooming = fov < 26.0f;
+    if (hud->m_CrossImage) hud->m_CrossImage->SetActive(gun->Zooming);
 }
 
 Vec2 FPSInputController::TouchLook(bool lookAreaHeld) {
@@ -168,29 +212,33 @@ void FPSInputController::Update() {
 
     if (view) {
         // Re-read every frame, so a switch on the pause panel applies at once.
-        int accelerometer = PlayerPrefs::GetInt(SavedKeys::Accelerometer);
-        int gyro = PlayerPrefs::GetInt(SavedKeys::gyro);
-        if (accelerometer == 0 && gyro == 0) {
+        const LookScheme scheme =
+            PlayableScheme(PlayerPrefs::GetInt(SavedKeys::Accelerometer), PlayerPrefs::GetInt(SavedKeys::gyro),
+                           Input::accelerometerSupported(), Input::gyroscopeSupported());
+        if (scheme == LookScheme::TouchDrag) {
             view->mouseDirection = TouchLook(CanvasControls::m_RotateNow);
             // Inverted look turns a drag upwards into a look downwards. The tilt and gyroscope
             // schemes follow the device itself and are left as they are.
             if (GameOptions::On(Option::InvertLook)) view->mouseDirection.y = -view->mouseDirection.y;
-        } else if (gyro == 0 && accelerometer == 1) {
+        } else if (scheme == LookScheme::Tilt) {
             // Tilt is a turn rate: holding the device tilted keeps the view turning.
             engine::Vec3 a = Input::acceleration();
             view->mouseDirection = Vec2(-3.0f * a.x, -3.0f * a.y - 2.0f);
-        } else if (Input::gyroscopeSupported()) {
+        } else {
             engine::Quat q = Input::gyro().attitude();
             view->mouseDirection = Vec2(10.0f * q.y, -10.0f * q.x);
-        } else {
-            // Without a gyroscope the look input keeps its last value, less what the stick added.
-            view->mouseDirection -= m_lastStickLook;
         }
         m_lastStickLook = Vec2(0, 0);
     }
 
     if (Input::GetKey(KeyCode::LeftShift) && body) body->boostMults = 1.7f;
     if (view) view->breathHolderValtarget = BreathEffect ? BreathEffectValue : 0.0f;
+
+    const float wheel = Input::wheelDelta();
+    const int zoomKeys = int(Input::GetKeyDown(KeyCode::Equals) || Input::GetKeyDown(KeyCode::KeypadPlus)) -
+                         int(Input::GetKeyDown(KeyCode::Minus) || Input::GetKeyDown(KeyCode::KeypadMinus));
+    const int zoomSteps = int(std::lround(std::clamp(wheel, -float(kZoomSteps), float(kZoomSteps)))) + zoomKeys;
+    if (zoomSteps != 0) ZoomBySteps(zoomSteps);
 
     GunHanddle* holder = gunHanddle.Get();
     ControllerPlay(view, holder);

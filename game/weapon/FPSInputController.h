@@ -15,7 +15,8 @@ class ZoomGesture;
 /// Reads the player's input every frame: movement axes and the jump button for the body, one of
 /// three look schemes (touch drag, accelerometer tilt, gyroscope attitude) chosen from the saved
 /// "Accelerometer" and "gyro" keys every frame, the breath factor for the aiming sway, and the
-/// keyboard commands of the weapon holder (F fire, R reload, Q next rifle, Z/X/C/V aim offset).
+/// keyboard commands of the weapon holder (F fire, R reload, Q next rifle, Z/X/C/V aim offset), and
+/// the desktop's zoom: the mouse wheel and the = and - keys step the zoom in every scheme.
 class FPSInputController : public engine::Component {
     ENGINE_COMPONENT(FPSInputController)
 public:
@@ -32,6 +33,25 @@ public:
     /// The look input of the touch-drag scheme: every touch overwrites it in turn, so the last
     /// touch decides; a moved one gives (Δx × 1.25, Δy × 1.2) × 0.5, any other phase (0, 0).
     static engine::Vec2 TouchLook(bool lookAreaHeld);
+
+    /// How the view is turned this frame.
+    enum class LookScheme { TouchDrag, Tilt, Gyroscope };
+    /// The scheme chosen by the saved "Accelerometer" and "gyro" keys (both 0: drag; gyro 0 and
+    /// accelerometer 1: tilt; anything else: gyroscope), played as touch drag when the device lacks
+    /// the chosen scheme's sensor, so a choice made on another device never locks the view. The
+    /// saved keys are left as they are.
+    static LookScheme PlayableScheme(int accelerometer, int gyro, bool hasAccelerometer, bool hasGyroscope);
+
+    /// Zoom steps between the unzoomed view and the scope's closest zoom.
+    static constexpr int kZoomSteps = 6;
+    /// The zoom field of view `steps` scope steps from `current` (positive zooms in): the steps
+    /// divide the range from `widest` to `closest` degrees evenly in magnification, a value between
+    /// two steps first moves to the nearest one, and the result stays within the range.
+    static float SteppedFieldOfView(float current, int steps, float widest, float closest);
+    /// Zooms the rifle in use `steps` scope steps (the mouse wheel, the zoom keys): through the
+    /// HUD's zoom slider when it is shown, else as the pinch does (its field-of-view entry and
+    /// the zoomed rule). Ignored while a panel covers the HUD.
+    static void ZoomBySteps(int steps);
 
     /// A stick's deflection (-1..1 each way) below which it reads as centred.
     static constexpr float kStickDeadZone = 0.15f;

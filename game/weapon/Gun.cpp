@@ -404,22 +404,26 @@ void Gun::FixedUpdate() {
 void Gun::LateUpdate() {
     if (!Active || !NormalCamera || !NormalCamera->enabled()) return;
     if (!Zooming || CrosshairZoom.empty()) return;
-    float w = 0, h = 0;
-    if (const auto* picture = engine::TextureLibrary::Find(CrosshairImg)) {
-        w = float(picture->width);
-        h = float(picture->height);
-    }
-    float screenW = float(engine::Screen::width());
-    float screenH = float(engine::Screen::height());
-    // Laid out from the top of the screen: just right of and above the crosshair's centre. The
-    // overlay counts from the bottom, so the rectangle is mirrored. The player's text size makes
-    // the label and its line taller, from the same top edge.
+    // The read-out belongs to the scope view: a panel over the HUD (statement, pause, results)
+    // covers it like every other part of the HUD.
+    if (const CanvasControls* hud = CanvasControls::m_instance.Get();
+        hud && hud->TopPanel() != CanvasControls::kHudPanel)
+        return;
+    const engine::UiRect rect = OffsetTextRect(float(engine::Screen::width()), float(engine::Screen::height()));
     const auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
     const float textScale = ui ? ui->textScale() : 1.0f;
-    float top = screenH * 0.5f - h * 0.2f;
-    engine::UiRect rect{screenW * 0.5f - w * 0.2f + 30.0f, screenH - top - 30.0f * textScale, 200.0f * textScale,
-                        30.0f * textScale};
     engine::Overlay::Label(rect, OffsetText(Offset), 24.0f * textScale, engine::Color{0, 0, 0, 1});
+}
+
+engine::UiRect Gun::OffsetTextRect(float screenWidth, float screenHeight) const {
+    const auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
+    const float textScale = ui ? ui->textScale() : 1.0f;
+    // Beside the reticle, never on it: below and right of the aim point, clear of the crosshair's
+    // lines by a margin that grows with the screen (the scope picture is drawn to the screen's
+    // height). The overlay counts from the bottom of the screen.
+    const float margin = std::max(24.0f, screenHeight * 0.045f);
+    const float width = 200.0f * textScale, height = 30.0f * textScale;
+    return engine::UiRect{screenWidth * 0.5f + margin, screenHeight * 0.5f - margin - height, width, height};
 }
 
 } // namespace game

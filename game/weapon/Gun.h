@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <string>
 #include <vector>
@@ -107,6 +108,9 @@ public:
 
     /// The overlay text for the aim offset: "H 2 : V -1".
     static std::string OffsetText(engine::Vec2 offset);
+    /// Where the aim offset's text is drawn on a screen of this size (pixels, origin bottom-left):
+    /// beside the reticle, below and right of the aim point, so it never covers what is aimed at.
+    engine::UiRect OffsetTextRect(float screenWidth, float screenHeight) const;
 
 protected:
     void Awake() override;

@@ -1,5 +1,6 @@
 // Runs the player on the toy scenarios as a tester would, and checks the result files.
 #include "engine/data/JsonValue.h"
+#include "SniperApp.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,16 @@ TEST(ToyScenario, ABadFileExitsWithTwoNamingTheStep) {
     // The real player: a bad file is refused before any scene is needed.
     EXPECT_EQ(RunCommand(std::string(SNIPER_EXE) + " --scenario " + TOY_DIR "/bad-step.json"), 2);
     EXPECT_NE(Stderr().find("steps[1] (jump)"), std::string::npos) << Stderr();
+}
+
+TEST(ToyScenario, TheDeveloperOverlayOpensOnlyWithDevOrInADebugBuild) {
+    // The overlay's inspector edits any field (cash, hit points): a player's release build keeps
+    // it shut unless the game is started with --dev.
+    EXPECT_FALSE(sniper::DeveloperToolsAllowed(false, false));
+    EXPECT_TRUE(sniper::DeveloperToolsAllowed(true, false));
+    EXPECT_TRUE(sniper::DeveloperToolsAllowed(false, true));
+    EXPECT_EQ(RunCommand(std::string(SNIPER_TOY_EXE) + " --dev --headless --frames 1"), 0) << Stderr();
+    EXPECT_EQ(RunCommand(std::string(SNIPER_TOY_EXE) + " --help"), 0);
 }
 
 TEST(ToyScenario, FrameCountsThatDoNotFitAreRefused) {

@@ -47,6 +47,15 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
         return KeyCode::LeftAlt;
     case SDLK_RALT:
         return KeyCode::RightAlt;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+        return KeyCode::Equals;
+    case SDLK_MINUS:
+        return KeyCode::Minus;
+    case SDLK_KP_PLUS:
+        return KeyCode::KeypadPlus;
+    case SDLK_KP_MINUS:
+        return KeyCode::KeypadMinus;
     case SDLK_KP_ENTER:
         return KeyCode::KeypadEnter;
     default:
@@ -184,6 +193,14 @@ bool SdlEventTranslator::Translate(const SDL_Event& e, InputSystem* input) {
         if (e.button.button == SDL_BUTTON_MIDDLE) button = 2;
         if (input && button >= 0)
             input->QueueMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y));
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || !input) break;
+        // Away from the player is positive; a "flipped" wheel (natural scrolling) reports the
+        // other sign, which is turned back here so the zoom follows the finger's direction.
+        const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y);
+        if (notches != 0) input->QueueWheel(notches);
         break;
     }
     case SDL_MOUSEMOTION:

@@ -46,13 +46,17 @@ int SdlSensorAdapter::OpenAll(InputSystem* input) {
         Log::Info(Str("sensors: ", type == SDL_SENSOR_GYRO ? "gyroscope " : "accelerometer ",
                       SDL_SensorGetName(sensor)));
     }
-    if (input) input->SetGyroscopeSupported(hasGyroscope());
+    if (input) {
+        input->SetGyroscopeSupported(hasGyroscope());
+        input->SetAccelerometerSupported(hasAccelerometer());
+    }
     return opened;
 }
 
 void SdlSensorAdapter::Attach(SDL_SensorID instance, SDL_SensorType type, InputSystem* input) {
     m_sensors.push_back({instance, type, nullptr});
     if (input && type == SDL_SENSOR_GYRO) input->SetGyroscopeSupported(true);
+    if (input && type == SDL_SENSOR_ACCEL) input->SetAccelerometerSupported(true);
 }
 
 void SdlSensorAdapter::Shutdown() {

@@ -38,6 +38,7 @@ TEST(FPSInputController, LookSchemeIsChosenFromTheSavedKeysEveryFrame) {
     RifleRig rig;
     RotateNowScope look(true);
     rig.input.SetAcceleration(Vec3(0.5f, -0.25f, 0));
+    rig.input.SetAccelerometerSupported(true);
     rig.input.SetGyroscopeSupported(true);
     engine::Quat attitude(0.9f, 0.1f, 0.2f, 0.0f); // w, x, y, z
     rig.input.SetGyroscope(attitude, Vec3(0));
@@ -64,12 +65,43 @@ TEST(FPSInputController, LookSchemeIsChosenFromTheSavedKeysEveryFrame) {
         EXPECT_NEAR(rig.view->mouseDirection.y, r.expected.y, 1e-5) << r.accelerometer << "/" << r.gyro;
     }
 
-    // Without a gyroscope the gyroscope scheme leaves the look input as it was.
-    rig.input.SetGyroscopeSupported(false);
-    rig.store.SetInt(SavedKeys::gyro, 1);
-    rig.view->mouseDirection = {3, 4};
-    rig.Frames(1);
-    EXPECT_EQ(rig.view->mouseDirection, Vec2(3, 4));
+}
+
+TEST(FPSInputController, ASchemeWhoseSensorTheDeviceLacksIsPlayedAsTouchDrag) {
+    // Saved tilt or gyroscope aiming on a device without that sensor would leave the player unable
+    // to turn the view: the drag takes over, and the saved choice stays for a device that has it.
+    using C = FPSInputController;
+    using S = C::LookScheme;
+    struct Row {
+        int accelerometer, gyro;
+        bool hasAccelerometer, hasGyroscope;
+        S played;
+    };
+    const Row rows[] = {
+        {0, 0, false, false, S::TouchDrag}, {0, 0, true, true, S::TouchDrag},
+        {1, 0, true, false, S::Tilt},       {1, 0, false, true, S::TouchDrag},
+        {1, 0, false, false, S::TouchDrag}, {0, 1, false, true, S::Gyroscope},
+        {0, 1, true, false, S::TouchDrag},  {1, 1, true, true, S::Gyroscope},
+        {1, 1, true, false, S::TouchDrag},  {2, 0, false, false, S::TouchDrag},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(C::PlayableScheme(r.accelerometer, r.gyro, r.hasAccelerometer, r.hasGyroscope), r.played)
+            << r.accelerometer << "/" << r.gyro << " on " << r.hasAccelerometer << "/" << r.hasGyroscope;
+
+    // In play: every saved scheme on a device with no sensors at all still turns the view by a drag.
+    for (const auto& [accelerometer, gyro] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+        RifleRig rig;
+        RotateNowScope look(true);
+        rig.view->sensitivityX = rig.view->sensitivityY = 1.0f;
+        rig.store.SetInt(SavedKeys::Accelerometer, accelerometer);
+        rig.store.SetInt(SavedKeys::gyro, gyro);
+        Drag(rig, 0, {100, 100}, {40, 0});
+        EXPECT_NEAR(rig.view->mouseDirection.x, 40 * 1.25f * 0.5f, 1e-5) << accelerometer << "/" << gyro;
+        rig.Frames(10);
+        EXPECT_GT(rig.view->rotationX, 1.0f) << accelerometer << "/" << gyro;
+        EXPECT_EQ(rig.store.GetInt(SavedKeys::Accelerometer), accelerometer) << "the saved choice stays";
+        EXPECT_EQ(rig.store.GetInt(SavedKeys::gyro), gyro);
+    }
 }
 
 TEST(FPSInputController, TouchDragNeedsTheLookAreaAndTheLastTouchDecides) {
@@ -162,6 +194,7 @@ TEST(FPSController, MissingSensitivityFreezesTheView) {
     RotateNowScope look(true);
     Drag(rig, 0, {100, 100}, {40, 30});
     rig.store.SetInt(SavedKeys::Accelerometer, 1);
+    rig.input.SetAccelerometerSupported(true);
     rig.input.SetAcceleration(Vec3(1, 1, 0));
     rig.Frames(10);
     EXPECT_EQ(rig.view->rotationX, 0.0f);
@@ -367,6 +400,61 @@ TEST(ZoomGesture, SetsRatherThanAccumulatesAndSkipsAMissingScopeEntry) {
     f.pinch->SetEnabled(false);
     f.Pinch(0);
     EXPECT_FLOAT_EQ(f.rig.gun().ZoomFOVLists[0], 30) << "disabled in slider-zoom mode";
+}
+
+TEST(FPSInputController, TheWheelAndTheZoomKeysStepTheZoomOnEveryScheme) {
+    using C = FPSInputController;
+    // The steps divide the magnification evenly: six of them from 30 degrees to the scope's 12.
+    const float step = std::pow(12.0f / 30.0f, 1.0f / 6.0f);
+    EXPECT_NEAR(C::SteppedFieldOfView(30, 1, 30, 12), 30 * step, 1e-4);
+    EXPECT_NEAR(C::SteppedFieldOfView(30 * step, -1, 30, 12), 30, 1e-4);
+    EXPECT_NEAR(C::SteppedFieldOfView(29.5f, 0, 30, 12), 30, 1e-4) << "between steps: the nearest one";
+    EXPECT_FLOAT_EQ(C::SteppedFieldOfView(30, 99, 30, 12), 12);
+    EXPECT_FLOAT_EQ(C::SteppedFieldOfView(12, -99, 30, 12), 30);
+    EXPECT_FLOAT_EQ(C::SteppedFieldOfView(NAN, 0, 30, 12), 30);
+    EXPECT_FLOAT_EQ(C::SteppedFieldOfView(20, 1, 30, 40), 30) << "no zoom range: unzoomed";
+
+    for (int gesture : {0, 1}) {
+        for (const auto& [accelerometer, gyro] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}}) {
+            PinchRig f;
+            f.rig.store.SetInt(SavedKeys::Gesture, gesture);
+            f.rig.store.SetInt(SavedKeys::Accelerometer, accelerometer);
+            f.rig.store.SetInt(SavedKeys::gyro, gyro);
+            f.rig.store.SetInt(SavedKeys::Controls, 1);
+            f.hud->m_ZoomSlider = f.rig.engine.CreateGameObject("SliderR")->AddComponent<engine::Slider>();
+            engine::Slider& slider = *f.hud->m_ZoomSlider;
+            slider.m_minValue = 12;
+            slider.m_maxValue = 30;
+            slider.SetValue(30);
+            f.pinch->SetEnabled(gesture == 1);
+            slider.gameObject().SetActive(gesture == 0);
+            auto fov = [&] { return gesture == 0 ? slider.value() : f.rig.gun().ZoomFOVLists[0]; };
+            const std::string row = std::to_string(gesture) + " " + std::to_string(accelerometer) + "/" +
+                                    std::to_string(gyro);
+
+            f.rig.input.QueueWheel(1);
+            f.rig.Frames(1);
+            EXPECT_NEAR(fov(), 30 * step, 1e-3) << row;
+            EXPECT_NEAR(f.rig.gun().ZoomFOVLists[0], 30 * step, 1e-3) << row;
+            EXPECT_TRUE(f.rig.gun().Zooming) << row;
+            EXPECT_TRUE(f.cross->activeSelf()) << row;
+            f.rig.input.QueueKey(KeyCode::Equals, true);
+            f.rig.Frames(1);
+            f.rig.input.QueueKey(KeyCode::Equals, false);
+            f.rig.Frames(1);
+            EXPECT_NEAR(fov(), 30 * step * step, 1e-3) << row;
+            f.rig.input.QueueKey(KeyCode::Minus, true);
+            f.rig.Frames(1);
+            f.rig.input.QueueKey(KeyCode::Minus, false);
+            f.rig.input.QueueWheel(-1);
+            f.rig.Frames(1);
+            EXPECT_NEAR(fov(), 30, 1e-3) << row << ": one key step and one notch back out";
+            EXPECT_FALSE(f.rig.gun().Zooming) << row;
+            f.rig.input.QueueWheel(9);
+            f.rig.Frames(1);
+            EXPECT_NEAR(fov(), 12, 1e-3) << row << ": never past the scope's closest zoom";
+        }
+    }
 }
 
 TEST(FPSInputController, GestureOrSlidersOneSecondAfterStart) {
