@@ -4,9 +4,9 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/services/PlayGamesCode.h"
 #include "game/rules/Payouts.h"
 #include "game/rules/Rules.h"
+#include "game/services/PlayGamesCode.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SavedState.h"
 
@@ -23,15 +23,15 @@ ENGINE_DEFINE_COMPONENT(BadgeReward, engine::Component) {
     b.Method("DestroyObject", &BadgeReward::DestroyObject);
 }
 
-void BadgeReward::FunctionForCallingReward(int n) {
-    if (n < 0 || n >= rules::kBadgeCount) return;
-    rules::PayBadge(n);
-    ShowBadge(n);
+void BadgeReward::FunctionForCallingReward(int badge) {
+    if (badge < 0 || badge >= rules::kBadgeCount) return;
+    rules::PayBadge(badge);
+    ShowBadge(badge);
 }
 
-void BadgeReward::ShowBadge(int n) {
-    if (n < 0 || n >= rules::kBadgeCount) return;
-    const size_t i = size_t(n);
+void BadgeReward::ShowBadge(int badge) {
+    if (badge < 0 || badge >= rules::kBadgeCount) return;
+    const size_t i = size_t(badge);
     if (Badge && i < badgesImages.size()) Badge->SetPicture(badgesImages[i]);
     if (Status) {
         std::string name = i < BadgesName.size() ? BadgesName[i] : std::string();
@@ -41,11 +41,11 @@ void BadgeReward::ShowBadge(int n) {
     if (Coins) Coins->SetText(std::to_string(rules::kBadges[i].cash));
     if (Jems) Jems->SetText(std::to_string(rules::kBadges[i].gems));
     // The online services are optional: without their component the unlock is skipped.
-    if (PlayGamesCode* services = PlayGamesCode::Instance.Get()) services->achievementactive(n + 1);
+    if (PlayGamesCode* services = PlayGamesCode::Instance.Get()) services->achievementactive(badge + 1);
 }
 
-void BadgeReward::DestroyObject(engine::Handle<engine::GameObject> Obj) {
-    if (Obj) engine::Destroy(Obj.Get());
+void BadgeReward::DestroyObject(engine::Handle<engine::GameObject> popup) {
+    if (popup) engine::Destroy(popup.Get());
 }
 
 } // namespace game

@@ -23,13 +23,13 @@ public:
     engine::Handle<engine::Text> Jems;     ///< gems paid
     std::vector<std::string> BadgesName;   ///< five names, one per badge
 
-    /// Pays badge `Number` (0-4) and shows it; any other number does nothing.
-    void FunctionForCallingReward(int Number);
+    /// Pays badge `badge` (0-4) and shows it; any other number does nothing.
+    void FunctionForCallingReward(int badge);
     /// Shows badge `number` (0-4), already paid by the rule that earned it, and asks the online
     /// services to unlock its achievement; any other number does nothing.
     void ShowBadge(int number);
     /// Removes the popup (a control of the popup calls it).
-    void DestroyObject(engine::Handle<engine::GameObject> Obj);
+    void DestroyObject(engine::Handle<engine::GameObject> popup);
 };
 
 } // namespace game

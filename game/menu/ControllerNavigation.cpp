@@ -10,8 +10,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/CanvasControls.h"
+#include "game/level/FocusStart.h"
 #include "game/menu/MainMenuManager.h"
-#include "game/menu/MenuPage.h"
 #include "game/menu/OptionsPages.h"
 #include "game/menu/PrivacyPolicyDailog.h"
 
@@ -25,37 +25,7 @@ using engine::ControllerAxis;
 using engine::ControllerButton;
 using engine::FocusDirection;
 
-namespace {
-
-/// Where the focus starts on a menu page: the control its page file names, by its path below the page.
-const char* MenuStart(int panel) {
-    const MenuPage* page = MenuPages::Find(panel);
-    return page ? page->focusStart : nullptr;
-}
-/// Where the focus starts on a panel of a play scene: its main button, by its path below the panel.
-const char* HudStart(int panel) {
-    switch (panel) {
-    case CanvasControls::kPausePanel:
-        return "Frame/Buttons/Resume";
-    case CanvasControls::kFailedPanel:
-        return "Frame/Buttons/Restart";
-    case CanvasControls::kCompletePanel:
-        return "Frame/Buttons/Next";
-    case CanvasControls::kStatementPanel:
-        return "Frame/Close";
-    default:
-        return nullptr;
-    }
-}
-const engine::UiElement* ControlAt(const engine::GameObject* page, const char* path) {
-    if (!page || !path) return nullptr;
-    engine::Transform* t = page->transform().Find(path);
-    if (!t) return nullptr;
-    if (auto* button = t->gameObject().GetComponent<engine::Button>()) return button;
-    return t->gameObject().GetComponent<engine::Slider>();
-}
-
-} // namespace
+namespace {} // namespace
 
 int ControllerNavigation::Direction(const engine::GameController& pad, float dt) {
     if (pad.GetButtonDown(ControllerButton::DPadUp)) return int(FocusDirection::Up);
@@ -125,14 +95,15 @@ void ControllerNavigation::BeginFrame() {
     if (menu) {
         // The menu shows one page at a time (the top bar beside it has no controls), and its
         // dialogs cover what lies under them: the whole screen is the page.
-        if (m_inUse && menu->m_currentPanel == MainMenuManager::kNamePanel && menu->Name && menu->Name->text().empty())
+        if (m_inUse && menu->m_currentPanel == MainMenuManager::kNamePanel && menu->Name &&
+            menu->Name->text().empty())
             menu->Name->SetText(kDefaultName);
         const int page = menu->m_currentPanel;
         if (page >= 0 && page < int(menu->m_panels.size()))
-            first = ControlAt(menu->m_panels[size_t(page)].Get(), MenuStart(page));
+            first = FocusStart::Of(menu->m_panels[size_t(page)].Get());
         // The privacy notice covers every page until it is accepted.
         if (auto* notice = engine.FindObjectOfType<PrivacyPolicyDailog>())
-            first = ControlAt(&notice->gameObject(), "Frame/Accept");
+            first = FocusStart::Of(&notice->gameObject());
     } else if (hud && hud->isActiveAndEnabled()) {
         const int top = hud->TopPanel();
         if (start && (top == CanvasControls::kHudPanel || top == CanvasControls::kPausePanel)) {
@@ -145,7 +116,7 @@ void ControllerNavigation::BeginFrame() {
         }
         pausePanel = top == CanvasControls::kPausePanel;
         root = hud->m_Panels[size_t(top)].Get();
-        first = ControlAt(root, HudStart(top));
+        first = FocusStart::Of(root);
     } else {
         return;
     }
@@ -161,8 +132,10 @@ void ControllerNavigation::BeginFrame() {
                 pages->ShowMain();
                 return;
             }
-        if (menu) menu->BackButton();
-        else if (hud && pausePanel) hud->PauseFuntion();
+        if (menu)
+            menu->BackButton();
+        else if (hud && pausePanel)
+            hud->PauseFuntion();
     }
 }
 

@@ -5,15 +5,15 @@
 #include "engine/platform/KeyValueStore.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MenuPage.h"
-#include "game/state/SavedKeys.h"
 #include "game/services/PlayGamesCode.h"
+#include "game/state/SavedKeys.h"
 
 namespace game {
 
 using engine::PlayerPrefs;
 
-GAME_MENU_PAGE(Home, {.index = MainMenuManager::kHomePanel, .name = "home", .back = MenuPage::Back::ToPage,
-               .backTo = MainMenuManager::kQuitPanel, .focusStart = "Modes/Play", .homePicture = true})
+GAME_MENU_PAGE(
+    Home, MenuPage::At(MainMenuManager::kHomePanel, "home").BackTo(MainMenuManager::kQuitPanel).ShowingHome())
 
 void MainMenuManager::MainPlayBtn() {
     OpenSpecificPanel(kMissionsPanel);

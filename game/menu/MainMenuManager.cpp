@@ -16,7 +16,6 @@
 #include "game/menu/PurchaseUpgrade.h"
 #include "game/state/SavedState.h"
 
-
 namespace game {
 
 using engine::PlayerPrefs;

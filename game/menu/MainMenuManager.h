@@ -107,8 +107,18 @@ public:
 
     /// The indices of m_panels, the scene's page objects (slot 9 is empty); each page's own file
     /// (NamePage.cpp, HomePage.cpp, ...) says what its back step does and where the focus starts.
-    enum Panel : int { kNamePanel = 0, kCompanionPanel = 1, kHomePanel = 2, kMissionsPanel = 3, kRiflePanel = 4,
-                       kStatusPanel = 5, kSettingsPanel = 6, kStorePanel = 7, kQuitPanel = 8, kRewardPanel = 10 };
+    enum Panel : int {
+        kNamePanel,
+        kCompanionPanel,
+        kHomePanel,
+        kMissionsPanel,
+        kRiflePanel,
+        kStatusPanel,
+        kSettingsPanel,
+        kStorePanel,
+        kQuitPanel,
+        kRewardPanel = 10
+    };
     static constexpr int kMissionCount = rules::kMissionCount;
     static constexpr int kTrainingEntry = -1;
 
@@ -130,9 +140,9 @@ public:
     void ModeTrainingBtn();
     void ModeEndlessBtn();
     void ModeMissionBtn();
-    /// Shows entry `LevelNumber` (-1 training, 0-19 missions) on the mission card. Entries past the
+    /// Shows mission-list entry `entry` (-1 training, 0-19 missions) on the mission card. Entries past the
     /// last mission show the last one (all missions done); entries below -1 show training.
-    void MissionLevels(int LevelNumber);
+    void MissionLevels(int entry);
     void MissionNextBtn();
     void MissionPreBtn();
     void MissionPlayBtnFun();
@@ -146,7 +156,7 @@ public:
     void GunsSelectBtn();
     void ScopeNextBtn();
     void ScopePreBtn();
-    void GunUpdatesButton(int Number);
+    void GunUpdatesButton(int upgrade);
     // --- settings ---
     void OnSoundValueChnage();
     void OnSenstivityValueChnage();
@@ -160,9 +170,9 @@ public:
     void UpdateStatusFun();
     /// Offers a rewarded video when one is ready; Reward gets its outcome.
     void WatchAds();
-    /// A watched video pays 500 cash; a video closed early pays nothing.
-    void Reward(bool Result);
-    /// Two gems for 10000 cash, when there are two gems.
+    /// A watched video pays rules::kVideoCash; a video closed early pays nothing.
+    void Reward(bool watched);
+    /// The gem exchange (rules::ExchangeGems): gems for cash, when there are enough gems.
     void jemsExchangeOffer();
     /// Hides a banner left on screen from a level (run 2 s after the menu starts).
     void ADCalledAfter();

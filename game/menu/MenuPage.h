@@ -8,8 +8,9 @@
 namespace game {
 
 /// One page of the menu: its index in MainMenuManager::m_panels (the scene's page objects), what the
-/// back step opens from it and the control the game controller's focus starts on. Each page's own
-/// file declares it with GAME_MENU_PAGE, beside the MainMenuManager operations of that page.
+/// back step opens from it and the backdrop behind it (the controller's focus starts on the control
+/// the page's FocusStart names, in the scene). Each page's own file declares it with GAME_MENU_PAGE,
+/// beside the MainMenuManager operations of that page.
 struct MenuPage {
     /// What the back step does from the page.
     enum class Back {
@@ -23,10 +24,35 @@ struct MenuPage {
     bool overlay = false;
     Back back = Back::Nothing;
     int backTo = -1;
-    /// The path, below the page, of the control the focus starts on; nullptr: the first control.
-    const char* focusStart = nullptr;
     /// The home backdrop shows behind the page (the dimmed one behind every other page).
     bool homePicture = false;
+
+    /// A page file's declaration, read as a sentence:
+    /// MenuPage::At(kHomePanel, "home").BackTo(kQuitPanel).ShowingHome().
+    static constexpr MenuPage At(int index, const char* name) {
+        MenuPage page;
+        page.index = index;
+        page.name = name;
+        return page;
+    }
+    constexpr MenuPage BackTo(int target) const {
+        MenuPage page = *this;
+        page.back = Back::ToPage;
+        page.backTo = target;
+        return page;
+    }
+    /// An overlay; its back step returns to the page under it unless BackTo says otherwise.
+    constexpr MenuPage Overlay() const {
+        MenuPage page = *this;
+        page.overlay = true;
+        page.back = Back::ToPageUnder;
+        return page;
+    }
+    constexpr MenuPage ShowingHome() const {
+        MenuPage page = *this;
+        page.homePicture = true;
+        return page;
+    }
 };
 
 /// The pages the page files declared, by index.
@@ -62,8 +88,8 @@ void ShowMenuImage(const engine::Handle<engine::Image>& image, bool shown);
 
 } // namespace game
 
-/// In a page's source file: GAME_MENU_PAGE(Home, {.index = ..., .name = "home", ...}).
-#define GAME_MENU_PAGE(Id, ...)                                                                       \
-    namespace {                                                                                       \
-    [[maybe_unused]] const bool kMenuPageDeclared##Id = ::game::MenuPages::Register(::game::MenuPage __VA_ARGS__); \
+/// In a page's source file: GAME_MENU_PAGE(Home, MenuPage::At(MainMenuManager::kHomePanel, "home")...).
+#define GAME_MENU_PAGE(Id, page)                                                                             \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool kMenuPageDeclared##Id = ::game::MenuPages::Register(page);                   \
     }

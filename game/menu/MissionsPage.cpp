@@ -13,31 +13,31 @@ namespace game {
 
 using engine::PlayerPrefs;
 
-GAME_MENU_PAGE(Missions, {.index = MainMenuManager::kMissionsPanel, .name = "missions",
-               .back = MenuPage::Back::ToPage, .backTo = MainMenuManager::kHomePanel,
-               .focusStart = "Card/PlayButton"})
+GAME_MENU_PAGE(Missions,
+               MenuPage::At(MainMenuManager::kMissionsPanel, "missions").BackTo(MainMenuManager::kHomePanel))
 
-void MainMenuManager::MissionLevels(int n) {
+void MainMenuManager::MissionLevels(int entry) {
     // All missions done passes one past the last; a damaged store may pass anything.
-    if (n > kMissionCount - 1) n = kMissionCount - 1;
-    if (n < kTrainingEntry) n = kTrainingEntry;
-    CurrentLevelSelected = n;
-    engine::Log::Info("mission list entry " + std::to_string(n));
+    if (entry > kMissionCount - 1) entry = kMissionCount - 1;
+    if (entry < kTrainingEntry) entry = kTrainingEntry;
+    CurrentLevelSelected = entry;
+    engine::Log::Info("mission list entry " + std::to_string(entry));
     bool unlocked = true;
-    if (n == kTrainingEntry) {
+    if (entry == kTrainingEntry) {
         SetMenuText(MissionText, "TRAINING");
         SetMenuText(MissionNumber, "0");
         SetMenuText(MissionStatement, "Hit 5 Targets in order to complete target");
     } else {
-        const size_t i = size_t(n);
+        const size_t i = size_t(entry);
         if (MissionImageObject && i < MissionImages.size()) MissionImageObject->SetPicture(MissionImages[i]);
         ModeStatus = 2;
         SetMenuText(MissionText, "MISSION");
-        SetMenuText(MissionNumber, std::to_string(n + 1));
-        SetMenuText(MissionStatement, i < AllMissionStatements.size() ? AllMissionStatements[i] : std::string());
+        SetMenuText(MissionNumber, std::to_string(entry + 1));
+        SetMenuText(MissionStatement,
+                    i < AllMissionStatements.size() ? AllMissionStatements[i] : std::string());
         SetMenuText(MissionReward,
-                i < AllMissionRewards.size() ? std::to_string(AllMissionRewards[i]) : std::string());
-        unlocked = PlayerPrefs::GetInt(SavedKeys::LevelCompleted) >= n;
+                    i < AllMissionRewards.size() ? std::to_string(AllMissionRewards[i]) : std::string());
+        unlocked = PlayerPrefs::GetInt(SavedKeys::LevelCompleted) >= entry;
     }
     if (MissionPlayBtn)
         if (auto* button = MissionPlayBtn->GetComponent<engine::Button>()) button->SetInteractable(unlocked);

@@ -11,7 +11,7 @@ namespace game {
 
 using engine::PlayerPrefs;
 
-GAME_MENU_PAGE(Name, {.index = MainMenuManager::kNamePanel, .name = "name", .focusStart = "Frame/Continue"})
+GAME_MENU_PAGE(Name, MenuPage::At(MainMenuManager::kNamePanel, "name"))
 
 void MainMenuManager::SaveData() {
     if (!Name) return;

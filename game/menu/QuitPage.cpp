@@ -5,8 +5,7 @@
 
 namespace game {
 
-GAME_MENU_PAGE(Quit, {.index = MainMenuManager::kQuitPanel, .name = "quit", .overlay = true,
-               .back = MenuPage::Back::ToPageUnder, .focusStart = "Frame/No"})
+GAME_MENU_PAGE(Quit, MenuPage::At(MainMenuManager::kQuitPanel, "quit").Overlay())
 
 void MainMenuManager::QuitYesBtn() {
     engine::Application::Quit();

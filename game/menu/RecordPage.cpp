@@ -5,8 +5,8 @@
 
 namespace game {
 
-GAME_MENU_PAGE(Record, {.index = MainMenuManager::kStatusPanel, .name = "record", .back = MenuPage::Back::ToPage,
-               .backTo = MainMenuManager::kHomePanel})
+GAME_MENU_PAGE(Record,
+               MenuPage::At(MainMenuManager::kStatusPanel, "record").BackTo(MainMenuManager::kHomePanel))
 
 void MainMenuManager::UpdateStatusFun() {
     PlayerRecord::FillStatus({PlayerHeadShotText, PlayerKillsText, PlayerScoreText, PlayerTrainingText,

@@ -23,11 +23,11 @@ using engine::PlayerPrefs;
 
 namespace {
 
-constexpr int kFixedScope = 3;    ///< the only scope of rifles 6 and 7
+constexpr int kFixedScope = 3; ///< the only scope of rifles 6 and 7
 /// Rifles from here on are paid in gems and have no scope choice.
 constexpr int kFirstGemRifle = rules::kFirstGemRifle;
-constexpr int kLastRifle = 7;     ///< has no upgrades
-constexpr int kHighestLevel = 7;  ///< an upgrade slider at this level takes no more
+constexpr int kLastRifle = 7;    ///< has no upgrades
+constexpr int kHighestLevel = 7; ///< an upgrade slider at this level takes no more
 using rules::kLevelPriceStep;
 using rules::kScopePriceStep;
 
@@ -45,8 +45,8 @@ bool Reads(const engine::Handle<engine::Text>& label, const char* text) {
 
 } // namespace
 
-GAME_MENU_PAGE(Rifle, {.index = MainMenuManager::kRiflePanel, .name = "rifle", .back = MenuPage::Back::ToPage,
-               .backTo = MainMenuManager::kMissionsPanel, .focusStart = "Card/SelectButton"})
+GAME_MENU_PAGE(Rifle,
+               MenuPage::At(MainMenuManager::kRiflePanel, "rifle").BackTo(MainMenuManager::kMissionsPanel))
 
 const char* MainMenuManager::SceneNameOf(LevelsType type) {
     switch (type) {
@@ -232,13 +232,13 @@ void MainMenuManager::ShowScope() {
     }
 }
 
-void MainMenuManager::GunUpdatesButton(int Number) {
-    if (Number < 0 || Number > 4 || size_t(Number) >= GunsUpgradesPrice.size()) return;
+void MainMenuManager::GunUpdatesButton(int upgrade) {
+    if (upgrade < 0 || upgrade > 4 || size_t(upgrade) >= GunsUpgradesPrice.size()) return;
     const int n = CurrentGunNumber;
     if (ModeStatus != 2 || n < 0 || n >= GunCount() || !Owned(SavedKeys::RifleOwnedKey(n))) return;
-    if (m_Cash < GunsUpgradesPrice[size_t(Number)]) return;
+    if (m_Cash < GunsUpgradesPrice[size_t(upgrade)]) return;
 
-    if (Number == 0) {
+    if (upgrade == 0) {
         // Scope 3 belongs to rifles 6 and 7 and is not sold; an owned scope is not sold twice.
         if (m_Zoom && m_Zoom->value() == float(kFixedScope)) return;
         const int scope = CurrentScopeNumber;
@@ -261,19 +261,19 @@ void MainMenuManager::GunUpdatesButton(int Number) {
         return;
     }
 
-    const RifleProperty property = SavedKeys::RifleProperties[size_t(Number - 1)];
+    const RifleProperty property = SavedKeys::RifleProperties[size_t(upgrade - 1)];
     const std::array<engine::Slider*, 4> sliders = {m_Stability.Get(), m_Ammo.Get(), m_ShootEffect.Get(),
                                                     m_ReloadTime.Get()};
-    engine::Slider* slider = sliders[size_t(Number - 1)];
+    engine::Slider* slider = sliders[size_t(upgrade - 1)];
     if (slider && slider->value() == float(kHighestLevel)) return;
     const int level = PlayerPrefs::GetInt(SavedKeys::RifleUpgradeKey(n, property));
     // The button is gone once the property reached its last level; a call round it changes nothing.
     if (n == kLastRifle || level >= n + 1) return;
-    const int64_t price = int64_t(GunsUpgradesPrice[size_t(Number)]) + int64_t(kLevelPriceStep) * level;
+    const int64_t price = int64_t(GunsUpgradesPrice[size_t(upgrade)]) + int64_t(kLevelPriceStep) * level;
     // Levels read from the store are never negative; a price that still turns negative (or past
     // what the balance can hold) is refused rather than paid out.
     if (price < 0 || price > std::numeric_limits<int32_t>::max()) {
-        engine::Log::Error("shop: upgrade " + std::to_string(Number) + " of rifle " + std::to_string(n) +
+        engine::Log::Error("shop: upgrade " + std::to_string(upgrade) + " of rifle " + std::to_string(n) +
                            " has no usable price");
         return;
     }

@@ -12,8 +12,7 @@ namespace game {
 
 using engine::PlayerPrefs;
 
-GAME_MENU_PAGE(Settings, {.index = MainMenuManager::kSettingsPanel, .name = "settings", .overlay = true,
-               .back = MenuPage::Back::ToPageUnder})
+GAME_MENU_PAGE(Settings, MenuPage::At(MainMenuManager::kSettingsPanel, "settings").Overlay())
 
 void MainMenuManager::ReadSettingsIntoControls() {
     // Sliders keep a damaged value inside their range; the layout shows what the level will use

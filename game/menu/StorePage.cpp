@@ -7,8 +7,8 @@
 
 namespace game {
 
-GAME_MENU_PAGE(Store, {.index = MainMenuManager::kStorePanel, .name = "store", .overlay = true,
-               .back = MenuPage::Back::ToPage, .backTo = MainMenuManager::kHomePanel})
+GAME_MENU_PAGE(
+    Store, MenuPage::At(MainMenuManager::kStorePanel, "store").Overlay().BackTo(MainMenuManager::kHomePanel))
 
 void MainMenuManager::WatchAds() {
     engine::Handle<MainMenuManager> self(this);
@@ -19,8 +19,8 @@ void MainMenuManager::WatchAds() {
     if (ads.IsRewardedVideoReady()) ads.ShowRewardedVideo(RewardAction);
 }
 
-void MainMenuManager::Reward(bool Result) {
-    if (!Result) return;
+void MainMenuManager::Reward(bool watched) {
+    if (!watched) return;
     rules::PayVideo();
     RefreshBalances();
 }

@@ -5,7 +5,6 @@
 
 namespace game {
 
-GAME_MENU_PAGE(TimedRewards, {.index = MainMenuManager::kRewardPanel, .name = "timed rewards", .overlay = true,
-               .back = MenuPage::Back::ToPageUnder})
+GAME_MENU_PAGE(TimedRewards, MenuPage::At(MainMenuManager::kRewardPanel, "timed rewards").Overlay())
 
 } // namespace game

@@ -16,13 +16,13 @@ struct MissionResult {
 
 /// What a result paid and saved.
 struct MissionPayout {
-    int score = 0;                 ///< kKillScore * kills, added to "TotalScores"
-    int cash = 0;                  ///< score + kHeadShotCash * head shots, added to "TotalCash"
-    bool firstCompletion = false;  ///< the mission was completed for the first time
-    int gemsBefore = 0;            ///< "TotalJems" before the completion gems (when firstCompletion)
-    int gemsAfter = 0;             ///< "TotalJems" after them
-    int badge = -1;                ///< the badge the completion earned (already paid), or -1
-    bool saved = false;            ///< the store kept the writes; false when it refused them all
+    int score = 0;                ///< kKillScore * kills, added to "TotalScores"
+    int cash = 0;                 ///< score + kHeadShotCash * head shots, added to "TotalCash"
+    bool firstCompletion = false; ///< the mission was completed for the first time
+    int gemsBefore = 0;           ///< "TotalJems" before the completion gems (when firstCompletion)
+    int gemsAfter = 0;            ///< "TotalJems" after them
+    int badge = -1;               ///< the badge the completion earned (already paid), or -1
+    bool saved = false;           ///< the store kept the writes; false when it refused them all
 };
 
 /// Pays and saves a play scene's result: the head shots, score and cash; for a mission completed

@@ -7,11 +7,11 @@
 namespace game::rules {
 
 namespace {
-template <typename Array>
-std::string List(const Array& values) {
+template <typename Array> std::string List(const Array& values) {
     std::ostringstream out;
     out << "[";
-    for (size_t i = 0; i < values.size(); ++i) out << (i ? ", " : "") << values[i];
+    for (size_t i = 0; i < values.size(); ++i)
+        out << (i ? ", " : "") << values[i];
     out << "]";
     return out.str();
 }

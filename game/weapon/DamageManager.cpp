@@ -39,8 +39,8 @@ int LessDamage(int hp, int damage) {
 }
 } // namespace
 
-void DamageManager::ApplyDamage(int damage, const engine::Vec3& velosity, float distance, int suffix) {
-    (void)velosity;
+void DamageManager::ApplyDamage(int damage, const engine::Vec3& velocity, float distance, int suffix) {
+    (void)velocity;
     if (hp < 1) return;
     hp = LessDamage(hp, damage);
     distancedamage = distance;
@@ -54,8 +54,8 @@ void DamageManager::ApplyDamage(int damage, const engine::Vec3& velosity, float 
     if (scene == kMissionScene) Death();
 }
 
-void DamageManager::ApplyDamage(int damage, const engine::Vec3& velosity, float distance) {
-    (void)velosity;
+void DamageManager::ApplyDamage(int damage, const engine::Vec3& velocity, float distance) {
+    (void)velocity;
     if (hp <= 0) return;
     hp = LessDamage(hp, damage);
     distancedamage = distance;

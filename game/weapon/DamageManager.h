@@ -25,9 +25,9 @@ public:
     int DeathTime = 0;        ///< s from death to removal of the object
 
     /// The hit zones' damage path.
-    void ApplyDamage(int damage, const engine::Vec3& velosity, float distance, int suffix);
+    void ApplyDamage(int damage, const engine::Vec3& velocity, float distance, int suffix);
     /// Hit points and distance only, no death handling.
-    void ApplyDamage(int damage, const engine::Vec3& velosity, float distance);
+    void ApplyDamage(int damage, const engine::Vec3& velocity, float distance);
     /// Replaces the body by corpse `suffix` when there is one, and schedules the removal.
     void Dead(int suffix);
     /// Schedules the removal and destroys a car.

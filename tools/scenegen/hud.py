@@ -2,7 +2,7 @@
 wired to CanvasControls and LevelManager."""
 import options
 from scene import Obj, template_ref
-from ui import (ACCENT, BLACK, DIM, PANEL, WHITE, button, canvas, image, listener, node, slider, stretch,
+from ui import (ACCENT, BLACK, DIM, PANEL, WHITE, button, canvas, focus_start, image, listener, node, slider, stretch,
                 text)
 
 CANVAS = "Canvas"
@@ -109,7 +109,9 @@ def _pause(panels):
     _, show_options = options.options_page(p, frame)
     for x, name, call in ((-255, "Resume", cc("PauseFuntion")), (-85, "Restart", cc("RestartButtonFuntion")),
                           (85, "Home", cc("HomeButtonFuntion")), (255, "Options", show_options)):
-        button(bar, name, name, [call], amin=(0.5, 0.5), pos=(x, 0), size=(160, 70))
+        b = button(bar, name, name, [call], amin=(0.5, 0.5), pos=(x, 0), size=(160, 70))
+        if name == "Resume":
+            focus_start(p, b)
     return p
 
 
@@ -118,8 +120,10 @@ def _failed(panels):
                             size=(760, 420))
     reason = text(frame, "Reason", "", font=30, color=WHITE, amin=(0.5, 0.5), pos=(0, 20), size=(680, 140))
     bar = node(frame, "Buttons", amin=(0.5, 0), pos=(0, 70), size=(500, 80))
-    button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(-120, 0), size=(200, 70))
+    restart = button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(-120, 0),
+                     size=(200, 70))
     button(bar, "Home", "Home", [cc("HomeButtonFuntion")], amin=(0.5, 0.5), pos=(120, 0), size=(200, 70))
+    focus_start(p, restart)
     return p, reason
 
 
@@ -148,16 +152,18 @@ def _complete(panels):
     replay = button(frame, "Replay", "Replay the kill", [listener(REPLAY_PATH, "KillReplay", "Play")],
                     active=False, amin=(0.5, 0.5), pos=(0, -148), size=(300, 56))
     assert replay.path == REPLAY_BUTTON_PATH
+    focus_start(p, nxt)
     return p, values, nxt
 
 
 def _statement(panels):
     p, frame = _panel_frame(panels, "Statement", "Mission", size=(820, 420))
     body = text(frame, "Text", "", font=32, amin=(0.5, 0.5), pos=(0, 20), size=(740, 180))
-    button(frame, "Close", "Go", [listener(LM_PATH, "LevelManager", "CrossMissionStatementPanel"),
-                                  listener(p.path, "ActiveSwitch", "Deactivate")],
-           color=ACCENT, amin=(0.5, 0), pos=(0, 70), size=(220, 76))
+    go = button(frame, "Close", "Go", [listener(LM_PATH, "LevelManager", "CrossMissionStatementPanel"),
+                                       listener(p.path, "ActiveSwitch", "Deactivate")],
+                color=ACCENT, amin=(0.5, 0), pos=(0, 70), size=(220, 76))
     p.comp("ActiveSwitch")
+    focus_start(p, go)
     return p, body
 
 

@@ -91,3 +91,9 @@ def slider(parent, name, lo, hi, value, on_change=(), whole=False, vertical=Fals
            m_direction="BottomToTop" if vertical else "LeftToRight",
            m_fillRect=fill.path, m_handleRect=handle.path, m_onValueChanged=list(on_change))
     return o
+
+
+def focus_start(page, control):
+    """The control the game controller's focus starts on when `page` (a menu page or a play scene's
+    panel) comes up."""
+    page.comp("FocusStart", control=control.path)

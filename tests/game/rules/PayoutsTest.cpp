@@ -1,5 +1,5 @@
-#include "RecordingStore.h"
 #include "game/rules/Payouts.h"
+#include "RecordingStore.h"
 #include "game/rules/Rules.h"
 #include "game/rules/RulesExport.h"
 #include "game/state/SavedKeys.h"
@@ -30,8 +30,15 @@ TEST(PayoutsTest, MissionResultPaysAndSavesWhatTheRulesSay) {
         {"the fifth mission earns the second badge", 4, 0, {1, 1, true, 4}, 500, 600, 5, 2 + 2, 1},
         {"the last mission earns the last badge", 19, 10, {3, 3, true, 19}, 1500, 1800, 20, 12 + 4, 4},
         {"training and endless count no progress", 0, 0, {5, 2, false, 0}, 2500, 2700, 0, 0, -1},
-        {"kills past the 32-bit range stop at the limit", 0, 0, {2147483647, 0, false, 0}, 2147483647,
-         2147483647, 0, 0, -1},
+        {"kills past the 32-bit range stop at the limit",
+         0,
+         0,
+         {2147483647, 0, false, 0},
+         2147483647,
+         2147483647,
+         0,
+         0,
+         -1},
     };
     for (const MissionCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -48,9 +55,8 @@ TEST(PayoutsTest, MissionResultPaysAndSavesWhatTheRulesSay) {
         EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::LevelCompleted), c.completedAfter);
         EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalJems), c.gemsAfter);
         const int badgeCash = c.badge > 0 ? rules::kBadges[size_t(c.badge)].cash : 0;
-        EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalCash), int64_t(c.cash) + badgeCash > 2147483647
-                                                                  ? 2147483647
-                                                                  : c.cash + badgeCash);
+        EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalCash),
+                  int64_t(c.cash) + badgeCash > 2147483647 ? 2147483647 : c.cash + badgeCash);
         if (pay.firstCompletion) {
             EXPECT_EQ(pay.gemsBefore, c.gemsBefore);
             EXPECT_EQ(pay.gemsAfter, c.gemsBefore + rules::kFirstCompletionGems);

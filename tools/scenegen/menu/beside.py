@@ -2,7 +2,7 @@
 privacy dialog over everything and the online services' object that survives scene loads."""
 import rules
 from scene import Obj
-from ui import ACCENT, DIM, button, image, listener, node, stretch, text
+from ui import ACCENT, DIM, button, image, listener, node, stretch, text, focus_start
 
 from .builder import PRIVACY, titled_frame
 
@@ -21,8 +21,9 @@ def privacy_dialog(root):
            size=(280, 56))
     button(frame, "Terms", "TERMS", dialog("TermAndConditionBtn"), font=22, amin=(0.5, 0), pos=(170, 120),
            size=(280, 56))
-    button(frame, "Accept", "ACCEPT", dialog("PrivacyAcceptedButton"), color=ACCENT, font=30, amin=(0.5, 0),
-           pos=(0, 40), size=(320, 66))
+    accept = button(frame, "Accept", "ACCEPT", dialog("PrivacyAcceptedButton"), color=ACCENT, font=30,
+                    amin=(0.5, 0), pos=(0, 40), size=(320, 66))
+    focus_start(d, accept)
     return d
 
 

@@ -1,5 +1,5 @@
 """The home page (panel 2): play, the two other modes and the small buttons."""
-from ui import ACCENT, DIM, WHITE, button, image, node, stretch, text
+from ui import ACCENT, DIM, WHITE, button, image, node, stretch, text, focus_start
 
 from .builder import mmm, icon_button
 
@@ -39,4 +39,5 @@ def build(panels, menu):
     play.comp("GrowAndShrink", approachSpeed=0.05, growthBound=1.04, shrinkBound=0.98, currentRatio=1.0)
     for name in ("Training", "Endless"):
         modes.find(name).comp("ShiningItem", shiningTime=1.6, width=0.15, Min=-0.2, Max=1.2)
+    focus_start(p, play)
     return p

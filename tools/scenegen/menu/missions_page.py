@@ -1,7 +1,7 @@
 """The mission list (panel 3): the training entry and the missions, one card at a time."""
 import level
 import rules
-from ui import ACCENT, DIM, WHITE, button, image, node, stretch, text
+from ui import ACCENT, DIM, WHITE, button, image, node, stretch, text, focus_start
 
 from .builder import GOLD, GREEN, CARD, mmm, back_arrow
 
@@ -48,6 +48,7 @@ def build(panels, menu):
     button(p, "Next", "", [mmm("MissionNextBtn")], picture="icon_arrow_right", pressed="icon_arrow_right",
            disabled="icon_arrow_right", amin=(0.5, 0.5), pos=(520, -40), size=(96, 96))
 
+    focus_start(p, play)
     plan = level.MISSION_PLAN
     pictures = getattr(level, "MISSION_PICTURES", None) or [f"mission_{i}" for i in range(level.MISSIONS)]
     menu.fields.update(MissionText=kind.path, MissionNumber=number.path, MissionStatement=statement.path,

@@ -1,5 +1,5 @@
 """The name entry of the first start (panel 0)."""
-from ui import ACCENT, WHITE, button, image, node, stretch, text
+from ui import ACCENT, WHITE, button, image, node, stretch, text, focus_start
 
 from .builder import CARD, mmm
 
@@ -20,7 +20,8 @@ def build(panels, menu):
     field = node(box, "NameField", amin=(0, 0), amax=(1, 1), size=(-40, 0))
     field.comp("InputField", m_placeholder="Your name", m_characterLimit=16, m_fontSize=30,
                m_textColor=[0.1, 0.12, 0.16, 1])
-    button(frame, "Continue", "CONTINUE", [mmm("SaveData")], color=ACCENT, font=30, amin=(0.5, 0), pos=(0, 55),
+    go = button(frame, "Continue", "CONTINUE", [mmm("SaveData")], color=ACCENT, font=30, amin=(0.5, 0), pos=(0, 55),
            size=(300, 74))
+    focus_start(p, go)
     menu.fields["Name"] = field.path
     return p

@@ -2,7 +2,7 @@
 of the menu camera."""
 import player
 from scene import Obj
-from ui import ACCENT, DIM, WHITE, button, image, node, stretch, text
+from ui import ACCENT, DIM, WHITE, button, image, node, stretch, text, focus_start
 
 from .builder import CANVAS, MMM, GOLD, GREEN, RED, CARD, mmm, back_arrow, meter
 
@@ -68,6 +68,7 @@ def build(panels, menu):
     status = text(card, "Status", "", font=22, color=RED, bold=True, amin=(0.5, 0), pos=(0, 118), size=(460, 40))
     select = button(card, "SelectButton", "Select", [mmm("GunsSelectBtn")], color=ACCENT, font=34,
                     amin=(0.5, 0), pos=(0, 56), size=(320, 78))
+    focus_start(p, select)
     purchase = node(p, "Purchase", active=False, size=(0, 0))
     purchase.comp("PurchaseUpgrade", obj={"path": CANVAS, "component": MMM})
     menu.fields.update(m_Zoom=zoom.path, textforscope=scope_text.path, ZBtn=zbtn.path,
