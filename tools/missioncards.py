@@ -20,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "scenegen"))
 
 import missions  # noqa: E402
+import rules  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, ".."))
 CARDS = os.path.join(ROOT, "assets", "pictures")
@@ -86,7 +87,7 @@ def main():
     a = ap.parse_args()
     os.makedirs(CARDS, exist_ok=True)
     os.makedirs(SHOTS, exist_ok=True)
-    jobs = [(n, os.path.join(CARDS, f"mission_card_{n}.png"), None) for n in range(1, 21)]
+    jobs = [(n, os.path.join(CARDS, f"mission_card_{n}.png"), None) for n in range(1, rules.MISSION_COUNT + 1)]
     jobs += [(n, os.path.join(SHOTS, f"mission-{n}-scope.png"), s) for n, s in SCOPE_SHOTS.items()]
     with ThreadPoolExecutor(a.jobs) as pool:
         done = list(pool.map(lambda j: draw(a.sniper, *j), jobs))

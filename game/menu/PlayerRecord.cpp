@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/rules/Rules.h"
 #include "game/state/SavedKeys.h"
 
 #include <string>
@@ -30,21 +31,21 @@ void PlayerRecord::FillStatus(const StatusLabels& l) {
     const int done = PlayerPrefs::GetInt(SavedKeys::LevelCompleted);
     Set(l.missions, std::to_string(done));
     // A damaged store could hold anything: the subtraction is done wide so it cannot overflow.
-    const long long remaining = 20LL - done;
+    const long long remaining = (long long)rules::kMissionCount - done;
     Set(l.remaining, std::to_string(remaining));
     engine::Log::Info("Remaining missions: " + std::to_string(remaining));
 }
 
 bool PlayerRecord::Earned(int n) {
-    if (n == 0) return engine::PlayerPrefs::GetInt(SavedKeys::Training) == 1;
-    if (n < 1 || n > 4) return false;
-    return engine::PlayerPrefs::GetInt(SavedKeys::LevelCompleted) >= 5 * n;
+    if (n == rules::kTrainingBadge) return engine::PlayerPrefs::GetInt(SavedKeys::Training) == 1;
+    if (n < 0 || n >= rules::kBadgeCount) return false;
+    return engine::PlayerPrefs::GetInt(SavedKeys::LevelCompleted) >= rules::kBadges[size_t(n)].missions;
 }
 
 void PlayerRecord::BuildBadgeShelf(engine::Handle<engine::GameObject> shelf, engine::Handle<engine::Image> current) {
     engine::GameObject* parent = shelf.Get();
     engine::Image* badge = current.Get();
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 0; n < rules::kBadgeCount; ++n) {
         if (!Earned(n)) continue;
         engine::GameObject* child = Child(parent, n);
         if (!child) continue;

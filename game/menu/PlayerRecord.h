@@ -18,11 +18,11 @@ public:
         engine::Handle<engine::Text> headShots, kills, score, training, missions, remaining;
     };
     /// Head shots, kills and score as numbers; "Completed" or "InComplete" for training; missions
-    /// completed and the missions remaining (20 less those completed, also logged).
+    /// completed and the missions remaining (the mission count less those completed, also logged).
     static void FillStatus(const StatusLabels& labels);
 
-    /// Whether badge `n` (0-4) is earned: 0 once training is complete, 1-4 at 5, 10, 15 and 20
-    /// completed missions.
+    /// Whether badge `n` (0-4) is earned: 0 once training is complete, 1-4 once the missions its
+    /// rule names (rules::kBadges) are completed.
     static bool Earned(int n);
     /// Makes each earned badge's button (children 0-4 of `shelf`) interactive and shows the last
     /// earned badge's picture in `current`; until training is complete `current` shows badge 0's
