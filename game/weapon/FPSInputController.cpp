@@ -103,7 +103,12 @@ Vec2 FPSInputController::TouchLook(bool lookAreaHeld) {
     Vec2 look(0, 0);
     if (Input::touchCount() < 1 || !lookAreaHeld) return look;
     for (const engine::Touch& touch : Input::touches()) {
-        if (touch.phase == engine::TouchPhase::Moved)
+        // A finger that went down on a control (the zoom knob, the fire button) belongs to that
+        // control until it lifts, wherever it slides: it never turns the view.
+        if (touch.overUi) continue;
+        // A finger that lifts still moved on its way up: that last stretch turns the view too, or
+        // a quick flick (a few frames, the last one ending it) would turn less than a slow drag.
+        if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Ended)
             look = Vec2(touch.deltaPosition.x * 1.25f, touch.deltaPosition.y * 1.2f) * 0.5f;
         else
             look = Vec2(0, 0);

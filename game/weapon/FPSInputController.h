@@ -30,8 +30,9 @@ public:
     /// 1 s after start: pinch zoom or the HUD sliders, from the saved "Gesture".
     void wait();
 
-    /// The look input of the touch-drag scheme: every touch overwrites it in turn, so the last
-    /// touch decides; a moved one gives (Δx × 1.25, Δy × 1.2) × 0.5, any other phase (0, 0).
+    /// The look input of the touch-drag scheme: every touch that did not go down on a control
+    /// overwrites it in turn, so the last such touch decides; a moved one, or one lifting after its last stretch, gives
+    /// (Δx × 1.25, Δy × 1.2) × 0.5, any other phase (0, 0).
     static engine::Vec2 TouchLook(bool lookAreaHeld);
 
     /// How the view is turned this frame.

@@ -27,6 +27,8 @@ void ZoomGesture::Update() {
     int count = 0;
     for (const engine::Touch& t : engine::Input::touches()) {
         if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) continue;
+        // A finger on a control (the fire button, a slider) is that control's, not half a pinch.
+        if (t.overUi) continue;
         if (count < 2) down[count] = &t;
         ++count;
     }

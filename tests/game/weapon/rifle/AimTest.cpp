@@ -146,6 +146,35 @@ float OnScreen(float yawDegrees, float fov) {
     return std::tan(yawDegrees * engine::math::kDeg2Rad) / std::tan(fov * 0.5f * engine::math::kDeg2Rad);
 }
 
+TEST(FPSInputController, ADragOfOneLengthTurnsTheViewAlikeAtAnySpeedAndEventRate) {
+    // 240 px to the right, ending with the lift in the same frame as the last motion (as a mouse
+    // or a quick flick does): over 2, 6 or 24 frames, in one motion event a frame or in several.
+    auto turn = [](int frames, int eventsPerFrame) {
+        RifleRig rig;
+        RotateNowScope look(true);
+        rig.view->sensitivityX = rig.view->sensitivityY = 1.0f;
+        const Vec2 start{200, 300};
+        rig.input.QueueTouchDown(0, start);
+        rig.Frames(1);
+        for (int f = 1; f <= frames; ++f) {
+            for (int e = 1; e <= eventsPerFrame; ++e) {
+                const float done = (float(f - 1) + float(e) / float(eventsPerFrame)) / float(frames);
+                rig.input.QueueTouchMove(0, start + Vec2(240 * done, 0));
+            }
+            if (f == frames) rig.input.QueueTouchUp(0, start + Vec2(240, 0));
+            rig.Frames(1);
+        }
+        rig.Frames(80); // the smoothing settles
+        return rig.view->rotationX;
+    };
+    const float expected = 240 * 1.25f * 0.5f; // sensitivity 1, unzoomed
+    for (int frames : {2, 6, 24})
+        for (int events : {1, 4}) {
+            const float got = turn(frames, events);
+            EXPECT_NEAR(got, expected, expected * 0.02f) << frames << " frames, " << events << " events a frame";
+        }
+}
+
 TEST(FPSController, ZoomScaledAimMovesTheSceneAlikeOnScreenAtEveryZoom) {
     for (int on = 0; on <= 1; ++on) {
         RifleRig rig;

@@ -1,0 +1,61 @@
+// The controls a player holds in a level, played in the mission scene as shipped.
+#include "ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+/// Mission 1, statement closed; with another finger resting on the look area from the start, a
+/// finger goes down at `down`, slides to `to` in eight moves and lifts.
+gametest::Session Slide(float downX, float downY, float toX, float toY) {
+    std::string steps = R"({"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}},
+        {"at": 2.3, "touch": [{"id": 1, "phase": "began", "pos": [400, 200]}]},
+        {"at": 2.4, "read": ["CanvasControls.m_ZoomSlider", "FPSController.rotationX"], "as": "before"},
+        {"at": 2.5, "touch": [{"id": 0, "phase": "began", "pos": [)" +
+                        std::to_string(downX) + ", " + std::to_string(downY) + "]}]}";
+    float x = downX, y = downY;
+    for (int i = 1; i <= 8; ++i) {
+        const float nx = downX + (toX - downX) * float(i) / 8, ny = downY + (toY - downY) * float(i) / 8;
+        steps += R"(, {"at": )" + std::to_string(2.5 + 0.05 * i) + R"(, "touch": [{"id": 0, "phase": "moved", "pos": [)" +
+                 std::to_string(nx) + ", " + std::to_string(ny) + R"(], "delta": [)" + std::to_string(nx - x) + ", " +
+                 std::to_string(ny - y) + "]}]}";
+        x = nx;
+        y = ny;
+    }
+    steps += R"(, {"at": 3.0, "touch": [{"id": 0, "phase": "ended", "pos": [)" + std::to_string(x) + ", " +
+             std::to_string(y) + "]}]}";
+    steps += R"(, {"at": 3.6, "read": ["CanvasControls.m_ZoomSlider", "FPSController.rotationX"], "as": "after"})";
+    return gametest::Play(R"({"scene": "Kestrova 1", "seed": 4, "fps": 30, "duration": 3.7,
+        "prefs": {"CurrentLevel": 0, "Controls": 1, "Senstivity": {"float": 1}}, "steps": [)" + steps + "]}");
+}
+
+double Number(const gametest::Session& s, const std::string& path) {
+    return std::stod(s.At(path));
+}
+
+} // namespace
+
+TEST(Controls, ADragThatStartsOnTheZoomKnobMovesTheSliderAndNeverTheView) {
+    // The right-hand layout's zoom slider stands at x 922..978, its knob at the top of the track
+    // (unzoomed, 30) about 490 px above the bottom of a 1280x720 screen. The finger takes the knob
+    // down the track and then wanders off across the look area, while a thumb rests on the look
+    // area (so the look area is held: only the knob's finger could turn the view).
+    gametest::Session knob = Slide(950, 488, 700, 300);
+    ASSERT_EQ(knob.code, 0) << knob.error;
+    EXPECT_EQ(knob.At("errors"), "[]");
+    EXPECT_LT(Number(knob, "readings>after>CanvasControls.m_ZoomSlider"),
+              Number(knob, "readings>before>CanvasControls.m_ZoomSlider") - 5)
+        << "the knob follows the finger down its track";
+    EXPECT_NEAR(Number(knob, "readings>after>FPSController.rotationX"),
+                Number(knob, "readings>before>FPSController.rotationX"), 0.5)
+        << "only the aiming sway may move the view";
+
+    // The same slide started on the look area turns the view and leaves the zoom alone.
+    gametest::Session look = Slide(600, 488, 350, 300);
+    ASSERT_EQ(look.code, 0) << look.error;
+    EXPECT_EQ(Number(look, "readings>after>CanvasControls.m_ZoomSlider"), 30);
+    EXPECT_LT(Number(look, "readings>after>FPSController.rotationX"), -20);
+}
