@@ -349,11 +349,31 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     // After the game's systems (the level pauses when the app is sent away), before the sound and
     // the renderer: the paused game's saved state is committed first.
     engine.AddSystem<engine::GameStoreKeeper>();
-    engine.AddSystem<engine::PhysicsSystem>();
+    auto& physics = engine.AddSystem<engine::PhysicsSystem>();
     // The game's kinds of ground and what a metre over each costs the people and cars planning a way.
     game::TownAreas::Install(engine.AddSystem<engine::NavigationSystem>(), options.assetFolder);
     engine::NavMeshData::SetAssetFolder(options.assetFolder);
-    engine.AddSystem<engine::AnimationSystem>();
+    auto& animation = engine.AddSystem<engine::AnimationSystem>();
+    // People far away or out of sight are posed less often; a ray or a shot's prediction poses
+    // those near its path first, so that it meets their hit zones where they stand.
+    physics.SetQueryListener([&animation](const engine::Vec3& from, const engine::Vec3& to, bool everywhere) {
+        if (everywhere)
+            animation.PoseAll();
+        else
+            animation.PoseNear(from, to, 0.5f);
+    });
+    engine.SetDetailViewSource([](engine::DetailView& view) {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera || !camera->gameObject().activeInHierarchy()) return false;
+        const engine::Transform& t = camera->transform();
+        view.position = t.position();
+        view.forward = t.forward();
+        view.right = t.right();
+        view.up = t.up();
+        view.tanHalfFov = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
+        view.aspect = camera->aspect();
+        return std::isfinite(view.tanHalfFov) && view.aspect > 0;
+    });
     game::StockClips::AddTo(engine
                                 .AddSystem<engine::AudioSystem>(options.sound
                                                                     ? engine::AudioSystem::Output::Device

@@ -50,6 +50,14 @@ int StoppedExitCode() {
 /// The longest run --seconds asks for: about 11.5 days of play.
 constexpr double kMaxSeconds = 1e6;
 
+/// Says on stderr what the store did not keep, when it did not keep something; true then.
+bool ReportUnsaved() {
+    if (engine::PlayerPrefs::UnsavedWrites() == 0) return false;
+    std::fprintf(stderr, "sniper: progress was not saved: %s (%d writes or events not kept)\n",
+                 engine::PlayerPrefs::FirstUnsaved().c_str(), engine::PlayerPrefs::UnsavedWrites());
+    return true;
+}
+
 struct Options {
     std::string scenario, out, scene, dataDir, scenes, autoplay, style, seed;
     bool headless = false, demo = false, help = false, verbose = false, dev = false;
@@ -136,7 +144,8 @@ int RunScenario(engine::Engine& engine, const Options& o, const std::string& ass
     engine::Value result;
     int code = runner.Run(result, error);
     const bool stopped = code == engine::ScenarioRunner::kStopped;
-    if (code != engine::ScenarioRunner::kRan && !stopped) {
+    const bool unsaved = code == engine::ScenarioRunner::kNotSaved;
+    if (code != engine::ScenarioRunner::kRan && !stopped && !unsaved) {
         std::cerr << "sniper: scenario " << o.scenario << ": " << error << "\n";
         return code;
     }
@@ -150,6 +159,10 @@ int RunScenario(engine::Engine& engine, const Options& o, const std::string& ass
     if (stopped) {
         std::cerr << "sniper: scenario " << o.scenario << ": " << error << "\n";
         return StoppedExitCode();
+    }
+    if (unsaved) {
+        std::cerr << "sniper: scenario " << o.scenario << ": " << error << "\n";
+        return code;
     }
     return engine::ScenarioRunner::kRan;
 }
@@ -232,6 +245,8 @@ int RunHeadless(engine::Engine& engine, const Options& o, bool demo) {
         if (runner.stopped()) {
             std::fprintf(stderr, "sniper: stopped by a signal; the saved state was closed\n");
             code = StoppedExitCode();
+        } else if (ReportUnsaved()) {
+            code = engine::ScenarioRunner::kNotSaved;
         }
     }
     engine::Log::RemoveSink(sink);

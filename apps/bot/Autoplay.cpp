@@ -178,6 +178,11 @@ int RunAutoplay(engine::Engine& engine, const AutoplayOptions& o) {
     }
     std::printf("%s [%lld frames, %.1f s wall]\n", line.c_str(), static_cast<long long>(frames), wall);
     cleanUp();
+    if (engine::PlayerPrefs::UnsavedWrites() > 0) {
+        std::fprintf(stderr, "sniper: progress was not saved: %s (%d writes or events not kept)\n",
+                     engine::PlayerPrefs::FirstUnsaved().c_str(), engine::PlayerPrefs::UnsavedWrites());
+        return 4;
+    }
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/core/Time.h"
+
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -312,6 +314,11 @@ bool Animator::TryTransitions(size_t layer) {
 }
 
 void Animator::Advance(float dt) {
+    Step(dt);
+    Pose();
+}
+
+void Animator::Step(float dt) {
     BindConfigured();
     if (!m_asset) return;
     if (!std::isfinite(dt) || dt < 0) dt = 0;
@@ -337,7 +344,17 @@ void Animator::Advance(float dt) {
         // the states fading out (and slower fades it interrupted end with it).
         if (l.current.weight >= 1.0f) l.fading.clear();
         std::erase_if(l.fading, [](const Playing& p) { return p.weight <= kWeightEpsilon; });
+    }
+    m_poseStale = true;
+}
 
+void Animator::Pose() {
+    m_poseStale = false;
+    m_posedFrame = Time::frameCount();
+    if (!m_asset) return;
+    for (size_t li = 0; li < m_layers.size(); ++li) {
+        LayerRuntime& l = m_layers[li];
+        if (l.current.state < 0) continue;
         m_blender.BeginPose();
         auto pose = [&](const Playing& p) {
             const StateRuntime& st = l.states[size_t(p.state)];

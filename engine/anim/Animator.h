@@ -70,8 +70,18 @@ public:
     float GetCurrentNormalizedTime(int layer) const;
     bool IsInTransition(int layer) const;
 
-    /// Runs transitions, moves time on by `dt` and poses. The AnimationSystem calls it.
+    /// Runs transitions, moves time on by `dt` and poses (Step, then Pose).
     void Advance(float dt);
+    /// Runs transitions and moves time on by `dt` without posing the transforms. The
+    /// AnimationSystem steps every animator each frame and poses it at a rate set by its size on
+    /// the screen, or when something needs its bones where they are now.
+    void Step(float dt);
+    /// Poses the transforms for the states' present times.
+    void Pose();
+    /// Time has moved on since the transforms were last posed.
+    bool poseStale() const { return m_poseStale; }
+    /// The frame (Time::frameCount) of the last Pose.
+    int64_t posedFrame() const { return m_posedFrame; }
 
 protected:
     void Awake() override;
@@ -109,6 +119,8 @@ private:
     PoseBlender m_blender;
     mutable std::set<std::string> m_warned;
     bool m_registered = false;
+    bool m_poseStale = false;
+    int64_t m_posedFrame = -1000000;
 
     void BindConfigured();
     int Param(const std::string& name, AnimatorParameterType type) const;

@@ -10,6 +10,7 @@ namespace {
 struct StoreNotice {
     bool pending = false;
     bool toldLog = false;
+    bool newer = false; ///< the store was a newer game's: the notice asks for an update
 };
 StoreNotice& Process() {
     static StoreNotice process;
@@ -27,20 +28,27 @@ std::string GameStore::TakeNotice() {
     StoreNotice& notice = Notice().pending ? Notice() : Process();
     if (!notice.pending) return {};
     notice.pending = false;
-    return kNotice;
+    return notice.newer ? kNewerNotice : kNotice;
 }
 
 std::unique_ptr<KeyValueStore> GameStore::OpenAndInstall(std::string& error) {
     std::string file = AppPaths::StoreFile();
     if (file.empty()) error = "no data folder for the saved state";
     std::unique_ptr<KeyValueStore> store = file.empty() ? nullptr : KeyValueStore::Open(file, kTable, error);
-    if (store) {
-        PlayerPrefs::Install(store.get());
+    PlayerPrefs::ClearUnsaved();
+    if (store) PlayerPrefs::Install(store.get());
+    if (store && store->writable()) {
         Notice().pending = false;
         return store;
     }
+    // Said once, on screen and in the log; the next start that can write saves again.
     if (StoreNotice& notice = Notice(); !notice.toldLog) {
-        Log::Error(Str("Saved state: progress cannot be saved (", error, "); playing without saving"));
+        notice.newer = store ? store->newerVersion() : error.find("update the game") != std::string::npos;
+        if (store)
+            Log::Error(Str("Saved state: progress cannot be saved (", store->readOnlyReason(), "); playing with the ",
+                           "saved progress, without saving", notice.newer ? "; update the game to save again" : ""));
+        else
+            Log::Error(Str("Saved state: progress cannot be saved (", error, "); playing without saving"));
         notice.toldLog = true;
         notice.pending = true;
     }

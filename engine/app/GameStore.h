@@ -14,19 +14,22 @@ public:
     static constexpr const char* kTable = "PlayerPrefs";
 
     /// Opens the store in the current data folder (AppPaths) and installs it; the caller keeps the
-    /// store alive while the game runs and calls Uninstall before dropping it. nullptr with a reason
-    /// when the data folder cannot hold a store at all (a damaged store is set aside and a fresh one
-    /// made, see KeyValueStore::Open); the game then plays without saving, the log says so once
-    /// with the reason, and Notice() has the short text for the screen.
+    /// store alive while the game runs and calls Uninstall before dropping it. A store that cannot
+    /// be written now, or that a newer version of the game wrote, is installed read-only (see
+    /// KeyValueStore::Open): play goes on with the saved progress, without saving. nullptr with a
+    /// reason when the data folder holds no store that can be read at all; the game then plays
+    /// without saving. Either way the log says so once a run with the reason, and TakeNotice has
+    /// the short text for the screen. Clears PlayerPrefs' count of unsaved writes.
     static std::unique_ptr<KeyValueStore> OpenAndInstall(std::string& error);
     static void Uninstall();
 
     /// What the player is told, once, when progress cannot be saved: the short on-screen notice
-    /// the first call after a failed OpenAndInstall returns; later calls, and runs whose store
-    /// opened, get "".
+    /// the first call after such an OpenAndInstall returns; later calls, and runs whose store
+    /// opened for writing, get "".
     static std::string TakeNotice();
-    /// The notice's text.
+    /// The notice's texts: a store that cannot be written now, or none at all; a newer game's store.
     static constexpr const char* kNotice = "Progress cannot be saved on this device";
+    static constexpr const char* kNewerNotice = "Saved by a newer version: update the game to keep saving";
 };
 
 /// Keeps the installed game store through the app's life: going to the background commits it

@@ -570,6 +570,11 @@ int ScenarioRunner::Run(Value& result, std::string& error) {
         error = "stopped by a signal after " + std::to_string(frames) + " frames; the store was closed";
         return kStopped;
     }
+    if (PlayerPrefs::UnsavedWrites() > 0) {
+        error = "progress was not saved: " + PlayerPrefs::FirstUnsaved() + " (" +
+                std::to_string(PlayerPrefs::UnsavedWrites()) + " writes or events not kept)";
+        return kNotSaved;
+    }
     return kRan;
 }
 

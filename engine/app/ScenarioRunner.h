@@ -42,6 +42,9 @@ public:
     /// A stop was asked for (SIGINT or SIGTERM through StopSignal): the session ended at the start
     /// of the next frame with the store closed; `result` is filled as far as the session went.
     static constexpr int kStopped = 3;
+    /// The session ran, but the store did not keep some of its writes (a full or failing disk, a
+    /// store opened read-only): `result` is filled and `error` names the first write not kept.
+    static constexpr int kNotSaved = 4;
 
     /// Every verb of the format, built in or not.
     static const std::vector<std::string>& Verbs();

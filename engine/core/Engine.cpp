@@ -191,6 +191,14 @@ void Engine::NoteNothingToCall(const Component& component, int phase) {
     m_idleVersion++;
 }
 
+const DetailView* Engine::detailView() {
+    if (m_detailFrame != m_clock.frameCount) {
+        m_detailFrame = m_clock.frameCount;
+        m_hasDetailView = m_detailSource && m_detailSource(m_detailView);
+    }
+    return m_hasDetailView ? &m_detailView : nullptr;
+}
+
 bool Engine::IsCandidate(const Component* c, bool includeInactive) {
     if (c->m_destroyed) return false;
     return includeInactive || c->m_gameObject->activeInHierarchy();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/DetailView.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -117,6 +118,18 @@ public:
         auto it = m_services.find(std::type_index(typeid(I)));
         return it == m_services.end() ? nullptr : static_cast<I*>(it->second);
     }
+
+    // --- level of detail ---
+    /// Where the player's view is, for systems that do less for what looks small or is out of
+    /// sight. The source is asked once a frame; without one, or when it answers false, there is
+    /// no view and everything gets its full detail.
+    using DetailViewSource = std::function<bool(DetailView& view)>;
+    void SetDetailViewSource(DetailViewSource source) {
+        m_detailSource = std::move(source);
+        m_detailFrame = -1;
+    }
+    /// This frame's view; nullptr when there is none.
+    const DetailView* detailView();
 
     // --- state of the modules above the core ---
     /// This engine's `T`, made on first use and destroyed with the engine, after its scenes and
@@ -250,6 +263,10 @@ private:
     void RunPhase(int phase);
     /// Told by the base class's empty per-frame calls: `component`'s type has nothing to do there.
     void NoteNothingToCall(const Component& component, int phase);
+    DetailViewSource m_detailSource;
+    DetailView m_detailView;
+    int64_t m_detailFrame = -1; ///< the frame m_detailView was asked for
+    bool m_hasDetailView = false;
     int m_lastFixedSteps = 0;
     int m_maxFixedSteps = 16;
 

@@ -97,6 +97,9 @@ private:
     /// The service this agent is registered with; it clears this when it goes first.
     NavigationSystem* m_system = nullptr;
     bool m_crowdFullLogged = false;
+    /// How much steering the crowd spends on it, by its size on the screen: 0 full, 1 cheaper
+    /// avoidance, 2 (small or out of sight) separation only and no shortcuts along lines of sight.
+    uint8_t m_detail = 0;
 
     NavigationSystem* System() const;
 };

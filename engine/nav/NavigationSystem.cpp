@@ -1,5 +1,6 @@
 #include "engine/nav/NavigationSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,7 +17,11 @@
 namespace engine {
 namespace {
 
-constexpr int kAvoidanceType = 1; // medium quality; see the table set up in Install
+constexpr int kAvoidanceType = 1;      // medium quality; see the table set up in Install
+constexpr int kCheapAvoidanceType = 0; // low quality, for agents that look small
+/// Screen shares (DetailView::ScreenFraction of a sphere around the agent) below which an agent
+/// gets the cheaper avoidance, and below which it steers by separation alone.
+constexpr float kFullDetailShare = 0.06f, kSomeDetailShare = 0.025f;
 
 bool Pending(unsigned char state) {
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -38,7 +43,7 @@ float Finite(float v, float fallback) {
 /// `evenCosts`: every area the agent may use costs 1 a metre. Only then may it cut corners along
 /// lines of sight: the shortcut looks at what ground is walkable, not at what it costs.
 dtCrowdAgentParams MakeParams(const NavMeshAgent& agent, float maxRadius, float maxSpeed, int filter,
-                              bool evenCosts) {
+                              bool evenCosts, int detail) {
     const float radius = std::clamp(Finite(agent.radius, 0.5f), 0.05f, maxRadius);
     dtCrowdAgentParams p{};
     p.radius = radius;
@@ -49,10 +54,13 @@ dtCrowdAgentParams MakeParams(const NavMeshAgent& agent, float maxRadius, float 
     p.pathOptimizationRange = radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-    if (evenCosts) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    // An agent that looks small keeps to its corridor's corners and steers around the others by
+    // separation alone: the shortcuts along lines of sight and the sampled avoidance are most of
+    // the crowd's cost, and from afar nobody sees the difference.
+    if (evenCosts && detail < 2) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     // A standing agent is still avoided by the others; it just does not steer itself.
-    if (agent.obstacleAvoidance && maxSpeed > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = kAvoidanceType;
+    if (agent.obstacleAvoidance && maxSpeed > 0 && detail < 2) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = detail == 0 ? kAvoidanceType : kCheapAvoidanceType;
     p.queryFilterType = static_cast<unsigned char>(filter);
     p.userData = nullptr;
     return p;
@@ -192,7 +200,8 @@ bool NavigationSystem::Join(NavMeshAgent& agent) {
     if (!m_crowd || agent.m_crowdIndex >= 0) return agent.m_crowdIndex >= 0;
     const Vec3 pos = agent.transform().position();
     const dtCrowdAgentParams params = MakeParams(agent, m_settings.maxAgentRadius, MaxSpeed(agent),
-                                                 FilterFor(agent.areaMask()), EvenCosts(agent.areaMask()));
+                                                 FilterFor(agent.areaMask()), EvenCosts(agent.areaMask()),
+                                                 agent.m_detail);
     const int idx = m_crowd->addAgent(&pos.x, &params);
     if (idx < 0) {
         if (!agent.m_crowdFullLogged)
@@ -254,7 +263,8 @@ float NavigationSystem::MaxSpeed(const NavMeshAgent& agent) const {
 void NavigationSystem::SyncParams(NavMeshAgent& agent) {
     const float maxSpeed = MaxSpeed(agent);
     const dtCrowdAgentParams p = MakeParams(agent, m_settings.maxAgentRadius, maxSpeed,
-                                            FilterFor(agent.areaMask()), EvenCosts(agent.areaMask()));
+                                            FilterFor(agent.areaMask()), EvenCosts(agent.areaMask()),
+                                            agent.m_detail);
     dtCrowdAgent* ag = m_crowd->getEditableAgent(agent.m_crowdIndex);
     if (!SameParams(ag->params, p)) m_crowd->updateAgentParameters(agent.m_crowdIndex, &p);
     // The top speed is a hard limit: a stopped agent or one set to speed 0 halts at once instead
@@ -274,7 +284,15 @@ void NavigationSystem::AfterUpdate() {
 
 void NavigationSystem::Step(float dt) {
     if (!m_crowd) return;
+    const DetailView* view = Engine::HasCurrent() ? Engine::Current().detailView() : nullptr;
     for (NavMeshAgent* a : m_agents) {
+        a->m_detail = 0;
+        if (view) {
+            const float radius = std::max(Finite(a->height, 2.0f), 0.1f) * 0.5f;
+            const float share =
+                view->ScreenFraction(a->transform().position() + Vec3(0.0f, radius, 0.0f), radius);
+            a->m_detail = share >= kFullDetailShare ? 0 : share >= kSomeDetailShare ? 1 : 2;
+        }
         if (a->m_crowdIndex < 0) {
             Join(*a);
             if (a->m_crowdIndex < 0) continue;

@@ -311,7 +311,7 @@ int CharacterController::Move(const Vec3& offset) {
         m_velocity = dt > 0 ? offset / dt : Vec3(0);
         return m_flags = CollisionNone;
     }
-    sys->SyncForQuery();
+    sys->SyncForQuery(startPos + center, glm::normalize(offset), glm::length(offset));
 
     const float r = std::max(radius, 1e-3f);
     const float h = std::max(height, 2 * r);

@@ -179,7 +179,10 @@ void PhysicsSystem::SetGravity(const Vec3& g) {
 }
 
 PhysicsSystem::QueryBatch::QueryBatch(PhysicsSystem& system) : m_system(system) {
-    if (m_system.m_batchDepth++ == 0) m_system.Sync(false);
+    if (m_system.m_batchDepth++ == 0) {
+        if (m_system.m_queryListener) m_system.m_queryListener(Vec3(0.0f), Vec3(0.0f), true);
+        m_system.Sync(false);
+    }
 }
 PhysicsSystem::QueryBatch::~QueryBatch() {
     m_system.m_batchDepth--;
@@ -747,7 +750,7 @@ bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
                             LayerMask layerMask, bool queryTriggers) {
     Vec3 dir;
     if (!ValidRay(origin, direction, maxDistance, dir)) return false;
-    SyncForQuery();
+    SyncForQuery(origin, dir, maxDistance);
     const float tolerance = 1e-5f * std::max(1.0f, maxDistance);
     RayCollector cb;
     cb.castLength = maxDistance + 2 * tolerance;
@@ -776,7 +779,7 @@ size_t PhysicsSystem::RaycastAll(const Vec3& origin, const Vec3& direction, std:
     out.clear();
     Vec3 dir;
     if (!ValidRay(origin, direction, maxDistance, dir)) return 0;
-    SyncForQuery();
+    SyncForQuery(origin, dir, maxDistance);
     CastAll(origin, dir, maxDistance, layerMask, queryTriggers, out);
     return out.size();
 }

@@ -60,6 +60,13 @@ public:
     /// Brings every collider and body up to date with its transform and its fields now.
     void SyncTransforms();
 
+    /// Told before a query reads the world: with the segment a ray covers, or with `everywhere`
+    /// when a QueryBatch opens (its casts are not known yet). Whatever poses colliders lazily
+    /// (the animated hit zones of people who were not posed this frame) brings them up to date
+    /// there, and the query's sync then takes them in.
+    using QueryListener = std::function<void(const Vec3& from, const Vec3& to, bool everywhere)>;
+    void SetQueryListener(QueryListener listener) { m_queryListener = std::move(listener); }
+
     // --- ray casts ---
     /// Nearest hit of the ray within `maxDistance` on a layer of `layerMask`; false when none.
     /// A zero or non-finite direction, or a maxDistance that is not positive, finds nothing. An
@@ -127,8 +134,11 @@ private:
 
     /// `full` also checks shape fields, trigger flags and which body each collider belongs to.
     void Sync(bool full);
-    void SyncForQuery() {
-        if (m_batchDepth == 0) Sync(false);
+    QueryListener m_queryListener;
+    void SyncForQuery(const Vec3& origin, const Vec3& unitDir, float maxDistance) {
+        if (m_batchDepth != 0) return;
+        if (m_queryListener) m_queryListener(origin, origin + unitDir * maxDistance, false);
+        Sync(false);
     }
     bool ValidRay(const Vec3& origin, const Vec3& direction, float& maxDistance, Vec3& unitDir) const;
     void CastAll(const Vec3& origin, const Vec3& unitDir, float maxDistance, LayerMask mask, bool triggers,

@@ -24,9 +24,12 @@ struct StoredEntry {
 /// service's, the online services'); a table name is fixed by code, never taken from input.
 class KeyValueStore {
 public:
-    /// Opens (or creates) the store file. A file that is damaged or not a store is renamed aside
-    /// (never deleted), a fresh store is created in its place and one log line says where the old
-    /// file went. Returns nullptr with a reason only when no store can be made at all.
+    /// Opens (or creates) the store file. A file proven damaged (its integrity check fails, it is
+    /// not a store) is renamed aside (never deleted), a fresh store is created in its place and one
+    /// log line says where the old file went. A sound file that cannot be written now, or that a
+    /// newer version of the game wrote, is opened read-only (see writable()) and never written.
+    /// Returns nullptr with a reason when no store can be made or read at all (a newer game's file
+    /// this version cannot read is left as it is; the reason then ends in "update the game").
     /// The table name must be an identifier (letters, digits, underscore, not starting with a digit,
     /// not SQLite's reserved "sqlite_" prefix); any other name is refused with nullptr and a reason.
     /// The file's folder is created if missing.
@@ -53,6 +56,17 @@ public:
     virtual bool SetInt(const std::string& key, int32_t value) = 0;
     virtual bool SetFloat(const std::string& key, float value) = 0;
     virtual bool SetString(const std::string& key, const std::string& value) = 0;
+
+    /// False when the store was opened read-only: its file takes no writes now (a full or failing
+    /// disk, a file or folder this user cannot write) or was written by a newer version of the game
+    /// (newerVersion()). Every write is then refused (said once) and play goes on without saving;
+    /// the next start that can write saves again. readOnlyReason() says why.
+    virtual bool writable() const { return true; }
+    virtual bool newerVersion() const { return false; }
+    virtual const std::string& readOnlyReason() const {
+        static const std::string none;
+        return none;
+    }
 
     /// Every entry, ordered by key.
     virtual std::vector<StoredEntry> All() const = 0;
@@ -104,6 +118,7 @@ public:
 private:
     KeyValueStore* m_store = nullptr;
     bool m_open = false;
+    bool m_committed = false;
 };
 
 /// The game's store, as the game's code reaches it. The application opens the store at start-up
@@ -134,6 +149,17 @@ public:
     static void SetInt(const std::string& key, int32_t value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
+
+    /// Writes (and transactions) the installed store did not keep since the last ClearUnsaved: a
+    /// run without a window ends with a failure when any progress went unsaved. A write dropped
+    /// for want of a store, or refused for an empty key, does not count.
+    static int UnsavedWrites();
+    /// What the first unsaved write was ("'TotalCash' was not saved").
+    static const std::string& FirstUnsaved();
+    static void ClearUnsaved();
+    /// Takes back the failures noted since UnsavedWrites() was `count`: an event retried whole that
+    /// then saved was saved after all.
+    static void RestoreUnsaved(int count);
 };
 
 } // namespace engine

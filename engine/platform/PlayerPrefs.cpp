@@ -23,6 +23,14 @@ KeyValueStore* Installed() {
     return Answering().installed;
 }
 PlayerPrefs::ReadLimits g_limits;
+// The process's count of writes the store did not keep: a run without a window reports them at
+// its end, whichever engine made them.
+int g_unsaved = 0;          ///< writes and transactions the store did not keep since the last clear
+std::string g_firstUnsaved; ///< what the first of them was
+
+void NoteUnsaved(const std::string& what) {
+    if (g_unsaved++ == 0) g_firstUnsaved = what;
+}
 
 // An empty key is what a key builder gives for an index out of range: the step is skipped.
 bool Writable(const std::string& key) {
@@ -47,7 +55,10 @@ bool Readable(const std::string& key) {
 } // namespace
 
 StoreTransaction::StoreTransaction() : m_store(Installed()) {
-    m_open = m_store && m_store->BeginBatch();
+    // Entered even when the transaction cannot start: the store then refuses the scope's writes and
+    // its end reports that nothing was kept.
+    m_open = m_store != nullptr;
+    if (m_store) m_store->BeginBatch();
 }
 
 StoreTransaction::~StoreTransaction() {
@@ -55,9 +66,11 @@ StoreTransaction::~StoreTransaction() {
 }
 
 bool StoreTransaction::Commit() {
-    if (!m_open) return m_store != nullptr;
+    if (!m_open) return m_store != nullptr && m_committed;
     m_open = false;
-    return m_store->EndBatch(true);
+    m_committed = m_store->EndBatch(true);
+    if (!m_committed) NoteUnsaved("a transaction's writes were not kept");
+    return m_committed;
 }
 
 void StoreTransaction::Rollback() {
@@ -93,14 +106,35 @@ std::string PlayerPrefs::GetString(const std::string& key) {
     return Readable(key) ? Installed()->GetString(key) : std::string();
 }
 
+// A write that fails is tried once more (a passing failure of the disk); inside a transaction that
+// already failed the store refuses it again at once, and the transaction's end reports it.
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
-    if (Writable(key)) Installed()->SetInt(key, value);
+    if (Writable(key) && !Installed()->SetInt(key, value) && !Installed()->SetInt(key, value))
+        NoteUnsaved("'" + key + "' was not saved");
 }
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    if (Writable(key)) Installed()->SetFloat(key, value);
+    if (Writable(key) && !Installed()->SetFloat(key, value) && !Installed()->SetFloat(key, value))
+        NoteUnsaved("'" + key + "' was not saved");
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    if (Writable(key)) Installed()->SetString(key, value);
+    if (Writable(key) && !Installed()->SetString(key, value) && !Installed()->SetString(key, value))
+        NoteUnsaved("'" + key + "' was not saved");
+}
+
+int PlayerPrefs::UnsavedWrites() {
+    return g_unsaved;
+}
+const std::string& PlayerPrefs::FirstUnsaved() {
+    return g_firstUnsaved;
+}
+void PlayerPrefs::RestoreUnsaved(int count) {
+    if (count >= g_unsaved) return;
+    g_unsaved = count < 0 ? 0 : count;
+    if (g_unsaved == 0) g_firstUnsaved.clear();
+}
+void PlayerPrefs::ClearUnsaved() {
+    g_unsaved = 0;
+    g_firstUnsaved.clear();
 }
 
 } // namespace engine

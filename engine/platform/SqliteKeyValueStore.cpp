@@ -7,11 +7,28 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
 namespace engine {
+
+enum class StoreSetup {
+    Ok,          ///< read, checked and written: a store that saves
+    Damaged,     ///< proven damaged or not a store: set aside
+    CannotWrite, ///< sound as far as it could be read, but it takes no writes now: opened read-only
+    Newer,       ///< written by a newer game: opened read-only, never written
+    Unusable,    ///< cannot be read now, or a newer game's that this one cannot read: left in place
+};
+
+struct StoreSetupResult {
+    StoreSetup outcome = StoreSetup::Ok;
+    std::string detail;
+    int rc = SQLITE_OK;
+};
+
 namespace {
 
 // The type column's values. They are part of the file format: never renumber them.
@@ -37,29 +54,54 @@ bool TypeFromCode(int code, StoredType& type) {
     }
 }
 
-// Problems of the moment that setting the file aside would not cure: another process holds the
-// lock, memory or the disk ran out. Anything else that keeps a store file from being opened
-// read-write and verified (damage, "not a database", an unsupported format, a file or journal that
-// only opens read-only) is a fault of the file set.
-// Out of memory is taken for damage when it comes twice in a row: a damaged file can ask SQLite for
-// an allocation it can never have, and that file would otherwise stop every later start from saving.
-bool IsTransient(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
-           primary == SQLITE_INTERRUPT;
+// The header's write version (byte 18) or read version (byte 19) of a store file: above 2 a newer
+// SQLite wrote it, which this one may only read (write version) or cannot read at all (read version).
+int HeaderVersion(const std::string& path, int offset) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) return 0;
+    return static_cast<unsigned char>(header[offset]);
+}
+bool NeedsNewerReader(const std::string& path) {
+    return HeaderVersion(path, 19) > 2;
+}
+bool NeedsNewerWriter(const std::string& path) {
+    return HeaderVersion(path, 18) > 2;
 }
 
-enum class Setup { Ok, Damaged, Failed };
+// The store's own format version, kept in the file header's user_version (0: a store from before
+// the version was written, read as this one). A file of a later version was written by a newer game:
+// it is never written by this one.
+constexpr int64_t kFormatVersion = 1;
 
-struct SetupResult {
-    Setup outcome = Setup::Ok;
-    std::string detail;
-    int rc = SQLITE_OK;
-};
+// Problems of the moment, which setting the file aside would not cure: the disk is full or failing,
+// the file or its folder cannot be written, another process holds the lock, memory ran out. Any
+// other failure (damage, "not a database", an unknown schema) is a fault of the file itself.
+// Out of memory is taken for damage when it comes twice in a row: a damaged file can ask SQLite for
+// an allocation it can never have, and that file would otherwise stop every later start from saving.
+bool IsOfTheMoment(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_NOMEM:
+    case SQLITE_AUTH:
+        return true;
+    default:
+        return false;
+    }
+}
 
-SetupResult Fail(sqlite3* db, int rc, const std::string& what) {
-    SetupResult result;
-    result.outcome = IsTransient(rc) ? Setup::Failed : Setup::Damaged;
+
+// A failed step: damage when the error is the file's own, else `otherwise`.
+StoreSetupResult Fail(sqlite3* db, int rc, const std::string& what, StoreSetup otherwise) {
+    StoreSetupResult result;
+    result.outcome = IsOfTheMoment(rc) ? otherwise : StoreSetup::Damaged;
     result.detail = what + ": " + sqlite3_errmsg(db);
     result.rc = rc;
     return result;
@@ -82,46 +124,73 @@ int Rows(sqlite3* db, const std::string& sql, std::vector<std::string>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Brings an opened connection to a usable store: checks the file, sets the journal, makes the table.
-SetupResult PrepareFile(sqlite3* db, const std::string& table) {
+// What the reading checks found.
+struct FileFacts {
+    bool hasTable = false;   ///< the table is there (with our layout)
+    int64_t version = 0;     ///< user_version
+};
+
+// Reads and checks the file without writing to it: the integrity check, the version and the table's
+// layout. Ok, Damaged, Newer (a later version whose table reads), or Unusable.
+StoreSetupResult CheckFile(sqlite3* db, const std::string& table, FileFacts& facts) {
     // Another connection (an advertising or online-services table in the same file) may hold the
     // write lock for a moment.
     sqlite3_busy_timeout(db, 2000);
-    // SQLite opens some files read-only without a word (a header that asks for a newer writer, a
-    // file without write permission): every later write would fail.
-    if (sqlite3_db_readonly(db, "main") == 1)
-        return SetupResult{Setup::Damaged, "the file opens only read-only"};
-
     // A file that is not a database fails here with SQLITE_NOTADB; damaged pages show up as rows
     // other than "ok" or as SQLITE_CORRUPT. The full check, not the quick one: a page whose rows are
     // out of key order passes the quick check, and a write into it is then lost or reads back another
     // row. The store is small, so checking it at every start is cheap.
     std::vector<std::string> rows;
     int rc = Rows(db, "PRAGMA integrity_check(1)", rows);
-    if (rc != SQLITE_OK) return Fail(db, rc, "checking the file");
-    if (rows.size() != 1 || rows[0] != "ok") {
-        SetupResult result{Setup::Damaged, "checking the file: " + (rows.empty() ? "no answer" : rows[0])};
-        return result;
-    }
+    if (rc != SQLITE_OK) return Fail(db, rc, "checking the file", StoreSetup::Unusable);
+    if (rows.size() != 1 || rows[0] != "ok")
+        return StoreSetupResult{StoreSetup::Damaged, "checking the file: " + (rows.empty() ? "no answer" : rows[0])};
+
+    rows.clear();
+    rc = Rows(db, "PRAGMA user_version", rows);
+    if (rc != SQLITE_OK || rows.size() != 1) return Fail(db, rc, "reading the file's version", StoreSetup::Unusable);
+    facts.version = std::strtoll(rows[0].c_str(), nullptr, 10);
+    const bool newer = facts.version > kFormatVersion;
 
     // A table of that name made by something else is not ours to read or write into. Checked before
     // anything is written, so that a file set aside is exactly the file that was found.
     sqlite3_stmt* info = nullptr;
     rc = sqlite3_prepare_v2(db, ("PRAGMA table_info(" + Quoted(table) + ")").c_str(), -1, &info, nullptr);
-    if (rc != SQLITE_OK) return Fail(db, rc, "reading the table layout");
+    if (rc != SQLITE_OK) return Fail(db, rc, "reading the table layout", StoreSetup::Unusable);
     std::vector<std::string> columns;
     while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
         const unsigned char* name = sqlite3_column_text(info, 1);
         columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
     }
     sqlite3_finalize(info);
-    if (rc != SQLITE_DONE) return Fail(db, rc, "reading the table layout");
-    if (!columns.empty() && columns != std::vector<std::string>{"key", "type", "value"})
-        return SetupResult{Setup::Damaged, "table " + table + " has a layout this store does not know"};
+    if (rc != SQLITE_DONE) return Fail(db, rc, "reading the table layout", StoreSetup::Unusable);
+    const bool known = columns == std::vector<std::string>{"key", "type", "value"};
+    if (!columns.empty() && !known) {
+        // A newer game may keep its keys otherwise: its file is left as it is.
+        if (newer) return StoreSetupResult{StoreSetup::Unusable, "written by a newer version of the game, in a layout this version cannot read"};
+        return StoreSetupResult{StoreSetup::Damaged, "table " + table + " has a layout this store does not know"};
+    }
+    facts.hasTable = known;
+    if (newer) return StoreSetupResult{StoreSetup::Newer, "written by a newer version of the game (format " +
+                                                    std::to_string(facts.version) + ")"};
+    return StoreSetupResult{};
+}
 
-    rows.clear();
-    rc = Rows(db, "PRAGMA journal_mode=WAL", rows);
-    if (rc != SQLITE_OK) return Fail(db, rc, "choosing the journal");
+// Brings a checked read-write connection to a saving store: the journal, the table, and one real
+// write. A write that fails for a reason of the moment leaves the file as it was: CannotWrite.
+StoreSetupResult PrepareForWriting(sqlite3* db, const std::string& path, const std::string& table,
+                                   const FileFacts& facts) {
+    // SQLite opens some files read-only without a word (a header that asks for a newer writer, a
+    // file or folder without write permission): every later write would fail.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        if (NeedsNewerWriter(path))
+            return StoreSetupResult{StoreSetup::Newer, "written by a newer version of the game (its file format)"};
+        return StoreSetupResult{StoreSetup::CannotWrite, "the file opens only read-only", SQLITE_READONLY};
+    }
+
+    std::vector<std::string> rows;
+    int rc = Rows(db, "PRAGMA journal_mode=WAL", rows);
+    if (rc != SQLITE_OK) return Fail(db, rc, "choosing the journal", StoreSetup::CannotWrite);
     // A file system without shared memory keeps the rollback journal; with synchronous=FULL each
     // write is still durable when it returns, only slower.
     if (rows.empty() || rows[0] != "wal")
@@ -132,24 +201,42 @@ SetupResult PrepareFile(sqlite3* db, const std::string& table) {
     // as a killed process (NORMAL with WAL only guarantees the latter). The game writes a handful
     // of keys per player action, so the cost of one sync per write is affordable.
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Fail(db, rc, "choosing the sync mode");
+    if (rc != SQLITE_OK) return Fail(db, rc, "choosing the sync mode", StoreSetup::CannotWrite);
 
-    // The value column has no declared type, so SQLite keeps each value as bound: integer, real or text.
-    std::string create = "CREATE TABLE IF NOT EXISTS " + Quoted(table) +
-                         " (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
-    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Fail(db, rc, "creating the table");
-
-    // One real write, synced, proves the whole set (main file, journal, shared memory) takes
-    // writes: rewriting the header's user version changes nothing of ours.
-    rows.clear();
-    rc = Rows(db, "PRAGMA user_version", rows);
-    if (rc != SQLITE_OK || rows.size() != 1) return Fail(db, rc, "reading the file's version");
-    std::string version = std::to_string(std::strtoll(rows[0].c_str(), nullptr, 10));
-    rc = sqlite3_exec(db, ("PRAGMA user_version=" + version).c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Fail(db, rc, "writing to the file");
-    return SetupResult{};
+    // One transaction: the table (when new) and the version, so that a failure leaves nothing.
+    // The version write is also the proof, synced, that the whole set (main file, journal, shared
+    // memory) takes writes.
+    std::string sql = "BEGIN IMMEDIATE; ";
+    if (!facts.hasTable)
+        // The value column has no declared type, so SQLite keeps each value as bound.
+        sql += "CREATE TABLE IF NOT EXISTS " + Quoted(table) +
+               " (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID; ";
+    sql += "PRAGMA user_version=" + std::to_string(std::max(facts.version, kFormatVersion)) + "; COMMIT";
+    rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        StoreSetupResult failed = Fail(db, rc, "writing to the file", StoreSetup::CannotWrite);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failed;
+    }
+    return StoreSetupResult{};
 }
+
+// The file's name as an SQLite URI, for opening it read-only.
+std::string FileUri(const std::string& path, bool immutable) {
+    std::string uri = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x21 || c >= 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
@@ -224,61 +311,60 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
+    // A header only a newer SQLite can read: a newer game's file, kept as it is.
+    if (NeedsNewerReader(path)) {
+        error = "cannot use store " + path + ": written by a newer version of the game; update the game";
+        return nullptr;
+    }
+
     // At most one set-aside: the second attempt works on a file that did not exist a moment ago.
     bool retriedOutOfMemory = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        SetupResult setup;
+        StoreSetupResult setup;
+        FileFacts facts;
         sqlite3* db = nullptr;
         // SQLite takes an empty main file for a new store and deletes the journal beside it, which
         // holds the newest writes: such a pair is set aside untouched instead.
         std::uintmax_t mainSize = std::filesystem::file_size(path, ec);
         bool emptyMain = !ec && mainSize == 0;
         std::uintmax_t walSize = std::filesystem::file_size(path + "-wal", ec);
-        if (emptyMain && !ec && walSize > 0) {
-            setup = SetupResult{Setup::Damaged, "an empty file with a journal beside it"};
+        const bool journalWithData = !ec && walSize > 0;
+        // A journal or shared-memory file that is not a file (a folder, a device) breaks the set
+        // for good: it is no passing trouble of the disk.
+        std::string strange;
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::filesystem::file_status status = std::filesystem::symlink_status(path + suffix, ec);
+            if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+                strange = path + suffix;
+        }
+        if (emptyMain && journalWithData) {
+            setup = StoreSetupResult{StoreSetup::Damaged, "an empty file with a journal beside it"};
+        } else if (!strange.empty()) {
+            setup = StoreSetupResult{StoreSetup::Damaged, strange + " is not a file"};
         } else {
             int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
             if (rc != SQLITE_OK) {
                 std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
                 sqlite3_close(db);
                 db = nullptr;
-                // Nothing there to set aside: the folder itself refuses the file.
-                if (IsTransient(rc) || !std::filesystem::exists(path, ec)) {
+                // Nothing there to read: the folder itself refuses the file.
+                if (!std::filesystem::exists(path, ec)) {
                     error = "cannot open store " + path + ": " + why;
                     return nullptr;
                 }
-                setup = SetupResult{Setup::Damaged, "opening the file: " + why};
+                setup = StoreSetupResult{IsOfTheMoment(rc) ? StoreSetup::CannotWrite : StoreSetup::Damaged, "opening the file: " + why, rc};
             } else {
-                setup = PrepareFile(db, table);
+                setup = CheckFile(db, table, facts);
+                if (setup.outcome == StoreSetup::Ok) setup = PrepareForWriting(db, path, table, facts);
             }
         }
-        if (setup.outcome == Setup::Ok) {
-            std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, table, db));
-            std::string q = Quoted(table);
-            struct {
-                Statement* target;
-                std::string sql;
-            } statements[] = {
-                {&store->m_version, "PRAGMA data_version"},
-                {&store->m_upsert,
-                 "INSERT INTO " + q +
-                     " (key, type, value) VALUES (?1, ?2, ?3) "
-                     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-                {&store->m_all, "SELECT key, type, value FROM " + q + " ORDER BY key"},
-            };
-            for (auto& s : statements) {
-                sqlite3_stmt* prepared = nullptr;
-                int rc = sqlite3_prepare_v3(db, s.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
-                if (rc != SQLITE_OK) {
-                    error = "cannot prepare store statements for " + path + ": " + sqlite3_errmsg(db);
-                    return nullptr;
-                }
-                s.target->reset(prepared);
-            }
+        if (setup.outcome == StoreSetup::Ok) {
+            std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(path, table, db, true, false));
+            if (!store->Prepare(error)) return nullptr;
             return store;
         }
-        // A file set that is going to be set aside must be moved as it was found: closing must not
-        // fold the journal into the main file first.
+        // A file set that is going to be set aside must be moved as it was found, and a file this
+        // game does not write must not be written by closing it either: no checkpoint at close.
         if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
         if ((setup.rc & 0xff) == SQLITE_NOMEM && !retriedOutOfMemory) {
@@ -286,7 +372,15 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
             --attempt;
             continue;
         }
-        if (setup.outcome == Setup::Failed || attempt > 0) {
+        if ((setup.rc & 0xff) == SQLITE_NOMEM && setup.outcome != StoreSetup::Ok) setup.outcome = StoreSetup::Damaged;
+        if (setup.outcome == StoreSetup::CannotWrite || setup.outcome == StoreSetup::Newer ||
+            setup.outcome == StoreSetup::Unusable) {
+            // Read what can be read; play goes on without saving. The file stays as it is.
+            std::unique_ptr<KeyValueStore> store = OpenReadOnly(path, table, setup, error);
+            if (store || setup.outcome != StoreSetup::Damaged) return store;
+            // Read on its own, the file proved damaged after all: set aside below.
+        }
+        if (attempt > 0) {
             error = "cannot use store " + path + ": " + setup.detail;
             return nullptr;
         }
@@ -299,8 +393,85 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
     return nullptr;
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::string path, std::string table, sqlite3* db)
-    : m_path(std::move(path)), m_table(std::move(table)), m_db(db) {}
+std::unique_ptr<KeyValueStore> SqliteKeyValueStore::OpenReadOnly(const std::string& path, const std::string& table,
+                                                                 StoreSetupResult& why, std::string& error) {
+    const bool newer = why.outcome == StoreSetup::Newer;
+    std::error_code ec;
+    if (why.outcome == StoreSetup::Unusable && why.rc == SQLITE_OK) {
+        // A newer game's layout: nothing this version can show.
+        error = "cannot use store " + path + ": " + why.detail + "; update the game";
+        return nullptr;
+    }
+    // Without a journal beside it the file can be read as it stands even where SQLite could not
+    // make the shared-memory file a journal needs (a folder this user cannot write).
+    const bool journal = std::filesystem::exists(path + "-wal", ec);
+    for (bool immutable : {false, true}) {
+        if (immutable && journal) break;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(FileUri(path, immutable).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        FileFacts facts;
+        StoreSetupResult check = rc == SQLITE_OK ? CheckFile(db, table, facts)
+                                            : StoreSetupResult{StoreSetup::Unusable, std::string("opening the file read-only: ") +
+                                                                               (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), rc};
+        if (check.outcome == StoreSetup::Ok || check.outcome == StoreSetup::Newer) {
+            std::unique_ptr<SqliteKeyValueStore> store(
+                new SqliteKeyValueStore(path, table, db, false, newer || check.outcome == StoreSetup::Newer));
+            store->m_hasTable = facts.hasTable;
+            if (!store->Prepare(error)) return nullptr;
+            const std::string reason = store->m_newer ? check.outcome == StoreSetup::Newer ? check.detail : why.detail
+                                                      : why.detail;
+            store->m_readOnlyReason = reason;
+            Log::Warning(Str("Saved-state store ", path, " opened read-only (", reason, "): play goes on without saving",
+                             store->m_newer ? "; update the game to save again" : ""));
+            return store;
+        }
+        if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+        if (check.outcome == StoreSetup::Damaged && !newer) {
+            why = check;
+            return nullptr;
+        }
+        if (check.outcome == StoreSetup::Unusable && check.rc == SQLITE_OK) {
+            error = "cannot use store " + path + ": " + check.detail + "; update the game";
+            return nullptr;
+        }
+        why.detail += "; read-only: " + check.detail;
+    }
+    error = "cannot use store " + path + ": " + why.detail + (newer ? "; update the game" : "");
+    return nullptr;
+}
+
+bool SqliteKeyValueStore::Prepare(std::string& error) {
+    std::string q = Quoted(m_table);
+    struct {
+        Statement* target;
+        std::string sql;
+        bool needed;
+    } statements[] = {
+        {&m_version, "PRAGMA data_version", true},
+        {&m_upsert,
+         "INSERT INTO " + q +
+             " (key, type, value) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+         m_writable},
+        {&m_all, "SELECT key, type, value FROM " + q + " ORDER BY key", m_hasTable},
+    };
+    for (auto& s : statements) {
+        if (!s.needed) continue;
+        sqlite3_stmt* prepared = nullptr;
+        int rc = sqlite3_prepare_v3(m_db, s.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        if (rc != SQLITE_OK) {
+            error = "cannot prepare store statements for " + m_path + ": " + sqlite3_errmsg(m_db);
+            return false;
+        }
+        s.target->reset(prepared);
+    }
+    return true;
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, std::string table, sqlite3* db, bool writable,
+                                         bool newer)
+    : m_path(std::move(path)), m_table(std::move(table)), m_db(db), m_writable(writable), m_newer(newer) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     // A batch still open when the store goes (a scope that outlived it) is dropped whole.
@@ -318,6 +489,11 @@ void SqliteKeyValueStore::LogFailure(const char* what, const std::string& key, i
 }
 
 bool SqliteKeyValueStore::Fresh() const {
+    if (!m_hasTable) {
+        m_cache.clear();
+        m_cacheValid = true;
+        return true;
+    }
     // data_version moves when another connection (another table's owner in this file, another
     // process) committed; this connection's own writes are in the copy already.
     sqlite3_stmt* v = m_version.get();
@@ -431,6 +607,16 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) const {
 
 template <class BindValue>
 bool SqliteKeyValueStore::Write(const std::string& key, Row row, BindValue bindValue) {
+    if (!m_writable) {
+        if (!m_toldReadOnly)
+            Log::Warning(Str("Saved-state store ", m_path, " is read-only (", m_readOnlyReason, "): the write of '",
+                             key, "' and every later one are not kept"));
+        m_toldReadOnly = true;
+        if (m_batchDepth > 0) m_batchFailed = true;
+        return false;
+    }
+    // A batch that already failed keeps nothing: no more work for it.
+    if (m_batchDepth > 0 && m_batchFailed) return false;
     // One statement in autocommit mode is one transaction: it is on disk when step returns. Inside
     // a batch it joins the batch's transaction.
     sqlite3_stmt* s = m_upsert.get();
@@ -458,20 +644,26 @@ void SqliteKeyValueStore::Remember(const std::string& key, Row row) {
 
 bool SqliteKeyValueStore::BeginBatch() {
     if (m_batchDepth == 0) {
-        // IMMEDIATE takes the write lock now, so the batch cannot fail half-way for want of it.
-        int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            LogFailure("starting a transaction for", m_table, rc);
-            return false;
-        }
         m_batchFailed = false;
         m_batchDropped = false;
+        m_batchWithoutSql = false;
+        // IMMEDIATE takes the write lock now, so the batch cannot fail half-way for want of it.
+        int rc = m_writable ? sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_READONLY;
+        if (rc != SQLITE_OK) {
+            // The batch is still entered, as failed: its writes are refused rather than made one by
+            // one outside a transaction, and its end reports that nothing was kept.
+            if (m_writable) LogFailure("starting a transaction for", m_table, rc);
+            m_batchFailed = true;
+            m_batchWithoutSql = true;
+        }
     }
     m_batchDepth++;
-    return true;
+    return !m_batchFailed;
 }
 
 bool SqliteKeyValueStore::Commit() {
+    // A read-only store has nothing of its own to fold in, and a newer game's file is never written.
+    if (!m_writable) return true;
     if (m_batchDepth > 0) {
         Log::Error("Saved state: not committed while a batch of writes is open");
         return false;
@@ -490,6 +682,7 @@ bool SqliteKeyValueStore::EndBatch(bool commit) {
     if (m_batchDepth == 0) return false;
     if (!commit) m_batchDropped = true;
     if (--m_batchDepth > 0) return !m_batchFailed && !m_batchDropped;
+    if (m_batchWithoutSql) return false;
     if (!m_batchFailed && !m_batchDropped) {
         int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) return true;

@@ -11,6 +11,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+struct StoreSetupResult;
+
 /// The key-value store kept in one table of an SQLite file (WAL journal, synchronous=FULL, one
 /// transaction per write, or per batch). Rows are (key, type, value): the type column says which of the three
 /// value types the row holds, so a value reads back with the type it was written with. Reads come
@@ -37,6 +39,9 @@ public:
     const std::string& path() const override { return m_path; }
     bool BeginBatch() override;
     bool EndBatch(bool commit) override;
+    bool writable() const override { return m_writable; }
+    bool newerVersion() const override { return m_newer; }
+    const std::string& readOnlyReason() const override { return m_readOnlyReason; }
     bool Commit() override;
 
 private:
@@ -52,7 +57,13 @@ private:
         std::string text;
     };
 
-    SqliteKeyValueStore(std::string path, std::string table, sqlite3* db);
+    SqliteKeyValueStore(std::string path, std::string table, sqlite3* db, bool writable, bool newer);
+    /// Opens a file this game cannot or must not write (`why` says which) for reading only; nullptr
+    /// when it cannot be read either (`why` becomes Damaged when reading it proved it damaged).
+    static std::unique_ptr<KeyValueStore> OpenReadOnly(const std::string& path, const std::string& table,
+                                                       StoreSetupResult& why, std::string& error);
+    /// Prepares the statements the store uses.
+    bool Prepare(std::string& error);
     /// Brings the copy of the table up to date: reloaded when another connection committed since
     /// it was read (PRAGMA data_version), else kept. False (logged) when the file cannot be read.
     bool Fresh() const;
@@ -75,6 +86,12 @@ private:
     Statement m_version; ///< PRAGMA data_version: moves when another connection commits
     Statement m_upsert; ///< insert or replace one key's row
     Statement m_all;    ///< every row, ordered by key
+    bool m_writable = true;      ///< false: opened read-only, every write refused
+    bool m_newer = false;        ///< written by a newer version of the game
+    bool m_hasTable = true;      ///< false: a read-only file without the table (every key missing)
+    std::string m_readOnlyReason;
+    mutable bool m_toldReadOnly = false;
+    bool m_batchWithoutSql = false; ///< the open batch has no SQL transaction (it could not start)
     int m_batchDepth = 0;       ///< open StoreTransaction scopes; the outermost owns the SQL transaction
     bool m_batchFailed = false; ///< a write inside the open batch failed: it is rolled back at its end
     bool m_batchDropped = false; ///< a scope asked for a rollback

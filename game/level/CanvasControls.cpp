@@ -1,6 +1,7 @@
 #include "game/level/CanvasControls.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Advertising.h"
 #include "engine/platform/KeyValueStore.h"
@@ -50,6 +51,7 @@ ENGINE_DEFINE_COMPONENT(CanvasControls, engine::Component) {
     b.Field("m_Time", &CanvasControls::m_Time, "complete panel time");
     b.Field("m_Cash", &CanvasControls::m_Cash, "complete panel cash");
     b.Field("m_Jems", &CanvasControls::m_Jems, "complete panel gems");
+    b.Field("m_SaveStatus", &CanvasControls::m_SaveStatus, "complete panel: the result was not saved");
     b.Field("m_Left", &CanvasControls::m_Left, "left-hand layout");
     b.Field("m_Right", &CanvasControls::m_Right, "right-hand layout");
     b.Field("Scopes", &CanvasControls::Scopes, "scope overlay pictures by rifle");
@@ -303,6 +305,12 @@ void CanvasControls::LevelCompletePanelActivation() {
                                               std::to_string(rules::kFirstCompletionGems) + " = " +
                                               std::to_string(pay.gemsAfter)
                                         : std::string("0"));
+    // The reward stays on screen; the player is told it was not kept (the store kept none of it).
+    if (m_SaveStatus) {
+        m_SaveStatus->SetText(pay.saved ? "" : kNotSavedMessage);
+        m_SaveStatus->gameObject().SetActive(!pay.saved);
+    }
+    if (!pay.saved) engine::Log::Error("Mission result not saved: the device refused the write, twice");
     if (pay.badge > 0) {
         if (BadgeCanvas) {
             engine::GameObject* popup = engine::Instantiate(*BadgeCanvas);

@@ -59,6 +59,9 @@ public:
     engine::Handle<engine::Text> m_Time;                 ///< complete panel: countdown ticks
     engine::Handle<engine::Text> m_Cash;                 ///< complete panel: cash earned
     engine::Handle<engine::Text> m_Jems;                 ///< complete panel: gems
+    engine::Handle<engine::Text> m_SaveStatus;           ///< complete panel: shown when the result was not saved
+    /// What m_SaveStatus says when the result could not be saved.
+    static constexpr const char* kNotSavedMessage = "NOT SAVED: the device refused to store this result.";
     engine::Handle<engine::GameObject> m_Left;           ///< left-hand control layout
     engine::Handle<engine::GameObject> m_Right;          ///< right-hand control layout
     std::vector<std::string> Scopes;                     ///< scope overlay pictures by rifle 0-7

@@ -1,5 +1,6 @@
 #include "game/rules/Payouts.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/rules/Rules.h"
 #include "game/state/SavedState.h"
@@ -20,7 +21,8 @@ void AddBadge(int badge) {
 }
 } // namespace
 
-MissionPayout PayMission(const MissionResult& result) {
+namespace {
+MissionPayout PayMissionOnce(const MissionResult& result) {
     MissionPayout pay;
     engine::StoreTransaction save;
     SavedState::Add(SavedKeys::HeadShot, result.headShots);
@@ -38,6 +40,19 @@ MissionPayout PayMission(const MissionResult& result) {
         if (pay.badge > 0) AddBadge(pay.badge);
     }
     pay.saved = save.Commit();
+    return pay;
+}
+} // namespace
+
+MissionPayout PayMission(const MissionResult& result) {
+    // A failed transaction left nothing behind, so it is tried once more; a retry that saves takes
+    // back the failure of the first attempt.
+    const int unsavedBefore = PlayerPrefs::UnsavedWrites();
+    MissionPayout pay = PayMissionOnce(result);
+    if (pay.saved || !PlayerPrefs::Installed()) return pay;
+    engine::Log::Warning("Saved state: the mission result was not saved; trying once more");
+    pay = PayMissionOnce(result);
+    if (pay.saved) PlayerPrefs::RestoreUnsaved(unsavedBefore);
     return pay;
 }
 

@@ -16,6 +16,9 @@ random wall-clock delay; some rounds run to the end. After every round the store
 
   crash_harness.py --sniper BIN --shim LIB [--kills N] [--workers W] [--seed S] [--keep DIR]
   crash_harness.py --sniper BIN --shim LIB --sweep    # kill a mission win at each of its fsyncs
+  crash_harness.py --sniper BIN --shim LIB --write-failures FAILSHIM [--stride K]
+      # fail the store's writes and syncs (ENOSPC, EIO) at each call of a first start, a mission
+      # win and a purchase: nothing healthy set aside, no lost save reported as success
 
 Exit 0 when every check held; the figures go to stdout (and --report FILE as JSON).
 """
@@ -145,6 +148,26 @@ class Runner:
     def __init__(self, sniper, shim, scenes=None):
         self.sniper, self.shim, self.scenes = sniper, shim, scenes
 
+    def run_code(self, session, folder, env=None, count=False):
+        """Plays one session with the shim's settings in `env`; returns (exit code, calls counted or None)."""
+        scenario = os.path.join(folder, "..", os.path.basename(folder) + "-session.json")
+        with open(scenario, "w") as f:
+            json.dump(session, f)
+        full = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen", LD_PRELOAD=self.shim)
+        full.update(env or {})
+        count_file = scenario + ".calls"
+        if count:
+            full["SNIPER_CALL_COUNT_FILE"] = count_file
+        command = [self.sniper, "--scenario", scenario, "--out", os.devnull]
+        if self.scenes:
+            command += ["--scenes", self.scenes]
+        code = subprocess.call(command, env=full, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        calls = None
+        if count and os.path.exists(count_file):
+            calls = int(open(count_file).read())
+            os.remove(count_file)
+        return code, calls
+
     def run(self, session, folder, kill_at_sync=0, kill_after=None, count=False):
         """Plays one session; returns (killed, syncs seen or None)."""
         scenario = os.path.join(folder, "..", os.path.basename(folder) + "-session.json")
@@ -205,6 +228,139 @@ def sweep(runner, work):
     return 1 if failures else 0
 
 
+def purchase_session(data_dir):
+    """Buys rifle 1 on the menu (its price and the rifle together), then starts the mission."""
+    steps = [{"at": 1.0, "call": "MainMenuManager.GunsNextBtn"}, {"at": 1.5, "call": "MainMenuManager.GunsSelectBtn"}]
+    return {"scene": 0, "fps": 10, "duration": 3, "steps": steps, "data_dir": data_dir}
+
+
+def first_start_session(data_dir):
+    """The menu's first start on a fresh install: the store is made and the first-run defaults written."""
+    return {"scene": 0, "fps": 10, "duration": 3, "data_dir": data_dir}
+
+
+def recovery_session(data_dir):
+    """A short start on a disk that works again."""
+    return {"scene": 0, "fps": 10, "duration": 0.5, "data_dir": data_dir}
+
+
+def write_failure_sweep(args, fail_shim):
+    """Fails the store's writes and syncs at each call of a first start, a mission win and a purchase.
+
+    For every call N of a clean run, two runs: ENOSPC from the N-th call on (the disk stays full)
+    and EIO at the N-th call only (a passing fault). Each must leave no store set aside, and a run that
+    exited 0 must have kept its event whole; a run that lost it must exit non-zero. Then a start on
+    the recovered disk must open the store for writing with every committed value still there.
+    """
+    work = args.work
+    runner = Runner(os.path.abspath(args.sniper), os.path.abspath(fail_shim), args.scenes)
+    rng = random.Random(2)
+    # The stores the phases start from.
+    fresh = os.path.join(work, "fresh")
+    won4 = os.path.join(work, "won4")
+    won5 = os.path.join(work, "won5")
+    os.makedirs(fresh)
+    os.makedirs(won4)
+    for mission in range(4):
+        runner.run_code(mission_session(won4, mission, rng), won4)
+    shutil.copytree(won4, won5)
+    runner.run_code(mission_session(won5, 4, rng), won5)
+    # Each phase's event: the keys one transaction keeps together (a first start's defaults are
+    # single writes, rewritten at every start until a name is saved).
+    phases = [("first start", fresh, first_start_session, []),
+              ("mission win", won4, lambda d: mission_session(d, 4, random.Random(3)),
+               ["TotalScores", "TotalCash", "TotalJems", "HeadShot", "LevelCompleted"]),
+              ("purchase", won5, purchase_session, ["TotalCash", "BuyedSniper1", "Sniper"])]
+    stats = {"phases": {}, "runs": 0, "set_aside": 0, "false_successes": 0, "lost_after_recovery": 0,
+             "unreadable": 0, "seconds": 0.0}
+    t0 = time.monotonic()
+    folder = os.path.join(work, "sweep")
+    failures = []
+    for name, template, make, event_keys in phases:
+        before = read_values(template)
+        if os.path.exists(folder):
+            shutil.rmtree(folder)
+        shutil.copytree(template, folder)
+        code, calls = runner.run_code(make(folder), folder, count=True)
+        after = read_values(folder)
+        if code != 0 or not calls:
+            print("write-failure sweep: the clean %s exited %s with %s calls" % (name, code, calls))
+            return 1
+        event = {k: after[k] for k in event_keys if after.get(k) != before.get(k)}
+        # Everything the clean run changed (but the reward clock's moment, which is the time of the run).
+        changed = {k: v for k, v in after.items() if before.get(k) != v and k != "sysString"}
+        if event_keys and not event:
+            print("write-failure sweep: the clean %s changed nothing" % name)
+            return 1
+        ns = list(range(1, calls + 1))[::max(1, args.stride)]
+        phase = {"calls": calls, "runs": 0, "not_saved_exits": 0, "saved": 0}
+        for n in ns:
+            for errno_name, count in (("ENOSPC", 0), ("EIO", 1)):
+                shutil.rmtree(folder)
+                shutil.copytree(template, folder)
+                env = {"SNIPER_FAIL_AT_CALL": str(n), "SNIPER_FAIL_ERRNO": errno_name, "SNIPER_FAIL_CALLS": str(count)}
+                code, _ = runner.run_code(make(folder), folder, env=env)
+                phase["runs"] += 1
+                where = "%s, %s at call %d of %d" % (name, errno_name + (" once" if count else " on"), n, calls)
+                problems = []
+                aside = [f for f in os.listdir(folder) if ".damaged-" in f]
+                if aside:
+                    stats["set_aside"] += 1
+                    problems.append("set aside: %s" % aside)
+                try:
+                    got = read_values(folder)
+                except Exception as e:  # noqa: BLE001 - any failure to read is a finding
+                    stats["unreadable"] += 1
+                    problems.append("store unreadable: %s" % e)
+                    got = None
+                if got is not None:
+                    kept = all(got.get(k) == v for k, v in event.items())
+                    untouched = all(got.get(k) == before.get(k) for k in event)
+                    if not kept and not untouched:
+                        problems.append("the event was half kept: %s" % {k: got.get(k) for k in event})
+                    if code == 0 and any(got.get(k) != v for k, v in changed.items()):
+                        stats["false_successes"] += 1
+                        problems.append("exited 0 but did not keep %s" %
+                                        {k: got.get(k) for k, v in changed.items() if got.get(k) != v})
+                    phase["saved"] += bool(event) and kept
+                phase["not_saved_exits"] += code != 0
+                # The disk recovers: the next start opens the store for writing with nothing lost.
+                rcode, _ = runner.run_code(recovery_session(folder), folder)
+                try:
+                    recovered = read_values(folder)
+                except Exception as e:  # noqa: BLE001
+                    recovered = {}
+                    problems.append("unreadable after recovery: %s" % e)
+                if rcode != 0:
+                    problems.append("the start after recovery exited %d" % rcode)
+                if got is not None and any(recovered.get(k) != v for k, v in got.items() if k in COUNTERS + ["BuyedSniper1"]):
+                    stats["lost_after_recovery"] += 1
+                    problems.append("values changed by the start after recovery")
+                if [f for f in os.listdir(folder) if ".damaged-" in f] and not aside:
+                    stats["set_aside"] += 1
+                    problems.append("set aside at the start after recovery")
+                if problems:
+                    failures.append(where)
+                    print("write-failure sweep: %s: exit %d: %s" % (where, code, "; ".join(problems)), flush=True)
+        stats["phases"][name] = phase
+        stats["runs"] += phase["runs"]
+    stats["seconds"] = round(time.monotonic() - t0, 1)
+    print("write-failure sweep: %d runs (%s), %d stores set aside, %d failures reported as success, "
+          "%d values lost after recovery, %s s" % (
+              stats["runs"], ", ".join("%s: %d calls, %d runs, %d kept, %d exited non-zero" % (
+                  k, v["calls"], v["runs"], v["saved"], v["not_saved_exits"]) for k, v in stats["phases"].items()),
+              stats["set_aside"], stats["false_successes"], stats["lost_after_recovery"], stats["seconds"]))
+    if args.report:
+        with open(args.report, "w") as f:
+            json.dump(stats, f, indent=1)
+    return 1 if failures else 0
+
+
+def read_values(folder):
+    """The game's values of a data folder as {key: value}; raises when the store is not sound."""
+    return {k: v for k, (t, v) in read_store(os.path.join(folder, "saved-state.db")).items()}
+
+
 def worker(args, index, kills):
     rng = random.Random(args.seed * 1000 + index)
     runner = Runner(args.sniper, args.shim, args.scenes)
@@ -256,6 +412,9 @@ def main():
     ap.add_argument("--workers", type=int, default=1)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--sweep", action="store_true")
+    ap.add_argument("--write-failures", metavar="SHIM",
+                    help="the write-failure sweep with this shim (libsniper_write_fail.so)")
+    ap.add_argument("--stride", type=int, default=1, help="write-failure sweep: try every k-th call only")
     ap.add_argument("--scenes", help="the scene list to play (a copy of assets/scenes.json keeps a long run "
                                      "apart from edits to the working tree)")
     ap.add_argument("--keep", help="work in this folder and keep it")
@@ -268,6 +427,8 @@ def main():
     try:
         if args.sweep:
             return sweep(runner, args.work)
+        if args.write_failures:
+            return write_failure_sweep(args, args.write_failures)
         t0 = time.monotonic()
         args.deadline = t0 + args.seconds if args.seconds > 0 else float("inf")
         share = [args.kills // args.workers + (1 if i < args.kills % args.workers else 0) for i in range(args.workers)]

@@ -128,7 +128,7 @@ def _failed(panels):
 
 
 def _complete(panels):
-    p, frame = _panel_frame(panels, "Complete", "Mission Complete", title_color=ACCENT, size=(760, 600))
+    p, frame = _panel_frame(panels, "Complete", "Mission Complete", title_color=ACCENT, size=(760, 660))
     # The rows sit in the frame itself, and the time row is its second child (after the title):
     # a level without a countdown hides "the second child of the panel's second child". On screen
     # the time row comes last, so hiding it leaves no gap between the others.
@@ -143,6 +143,10 @@ def _complete(panels):
                  size=(280, 50))
         image(v, "Icon", icon, WHITE, amin=(1, 0.5), pos=(30, 0), size=(36, 36))
         values[name] = v
+    # Under the title, shown only when the result could not be saved (after the rows: the time row
+    # stays the frame's second child).
+    status = text(frame, "SaveStatus", "", font=20, color=[1.0, 0.45, 0.35, 1], bold=True, active=False,
+                  amin=(0.5, 1), pos=(0, -105), size=(720, 44))
     bar = node(frame, "Buttons", amin=(0.5, 0), pos=(0, 70), size=(680, 80))
     button(bar, "Home", "Home", [cc("HomeButtonFuntion")], amin=(0.5, 0.5), pos=(-230, 0), size=(200, 70))
     button(bar, "Restart", "Restart", [cc("RestartButtonFuntion")], amin=(0.5, 0.5), pos=(0, 0), size=(200, 70))
@@ -152,6 +156,7 @@ def _complete(panels):
     replay = button(frame, "Replay", "Replay the kill", [listener(REPLAY_PATH, "KillReplay", "Play")],
                     active=False, amin=(0.5, 0.5), pos=(0, -148), size=(300, 56))
     assert replay.path == REPLAY_BUTTON_PATH
+    values["SaveStatus"] = status
     focus_start(p, nxt)
     return p, values, nxt
 
@@ -254,7 +259,7 @@ def build_hud(player_path):
               m_KillsText=kills.path, MissionStatement=statement_text.path,
               m_Minutes=minutes.path, m_Seconds=seconds.path,
               m_HeadShots=values["HeadShots"].path, m_Scores=values["Score"].path, m_Time=values["Time"].path,
-              m_Cash=values["Cash"].path, m_Jems=values["Jems"].path,
+              m_Cash=values["Cash"].path, m_Jems=values["Jems"].path, m_SaveStatus=values["SaveStatus"].path,
               m_Left=l_lay.path, m_Right=r_lay.path,
               Scopes=SCOPE_PICTURES,
               m_SoundSlider=rows.find("SoundSlider").path, m_SenstivitySlider=rows.find("SenstivitySlider").path,

@@ -291,3 +291,69 @@ TEST(AnimatorCopies, EachCopyOfATemplatePersonHasItsOwnStateMachine) {
     EXPECT_NEAR(a->transform().localPosition().x, 1.0f, 1e-5);
     EXPECT_NEAR(b->transform().localPosition().x, 0.0f, 1e-5);
 }
+
+namespace {
+/// People in front of the view, far in front and behind it, each with a bone that a clip moves
+/// along x by one unit a second, so a bone's x tells when it was last posed.
+struct DetailFixture : AnimFixture {
+    struct Person {
+        Animator* animator;
+        Transform* bone;
+    };
+    std::vector<Person> people;
+    float seconds = 0;
+
+    DetailFixture() {
+        auto ramp = std::make_shared<AnimationClip>("Ramp", 10.0f, WrapMode::Loop);
+        ramp->AddKey("Bone", AnimatedProperty::PositionX, 0, 0);
+        ramp->AddKey("Bone", AnimatedProperty::PositionX, 10, 10);
+        AnimationLibrary::RegisterClip(ramp);
+        auto c = std::make_shared<AnimatorController>("Ramp");
+        c->AddLayer("Base").AddState("Go", "Ramp");
+        EXPECT_TRUE(AnimationLibrary::RegisterController(c));
+        engine.SetDetailViewSource([](DetailView& view) {
+            view = DetailView{}; // at the origin, looking along +z, 60 degrees high
+            return true;
+        });
+        for (float z : {5.0f, 400.0f, -20.0f}) {
+            GameObject* g = engine.CreateGameObject("Person");
+            g->transform().SetPosition(Vec3(0, 0, z));
+            GameObject* bone = engine.CreateGameObject("Bone", &g->transform());
+            auto* a = g->AddComponent<Animator>();
+            a->controller = "Ramp";
+            people.push_back({a, &bone->transform()});
+        }
+    }
+    void Run(int frames) {
+        Frames(frames, 0.1);
+        seconds += 0.1f * float(frames);
+    }
+    float BoneX(size_t i) const { return people[i].bone->localPosition().x; }
+};
+} // namespace
+
+// Bones are posed at a rate set by the person's size on the screen: every frame when near, every
+// fourth frame when far, never while out of sight; a ray's path poses those near it at once.
+TEST(AnimatorDetail, PosingFollowsTheScreenSizeAndRaysAskForFreshPoses) {
+    DetailFixture f;
+    f.Run(1);
+    for (int frame = 0; frame < 8; ++frame) {
+        f.Run(1);
+        const float now = f.seconds;
+        EXPECT_NEAR(f.BoneX(0), now, 1e-3) << "near: posed every frame";
+        EXPECT_GE(f.BoneX(1), now - 0.4f - 1e-3) << "far: at most four frames behind";
+        EXPECT_NEAR(f.BoneX(2), 0, 1e-3) << "behind the view: not posed";
+        EXPECT_TRUE(f.people[2].animator->poseStale());
+    }
+    EXPECT_EQ(f.people[2].animator->GetCurrentStateName(0), "Go") << "its state machine still runs";
+    const float now = f.seconds;
+    f.system->PoseNear(Vec3(5, 1, -25), Vec3(5, 1, -15), 0.5f);
+    EXPECT_NEAR(f.BoneX(2), 0, 1e-3) << "a ray five metres away leaves it";
+    f.system->PoseNear(Vec3(0, 1, -25), Vec3(0, 1, -15), 0.5f);
+    EXPECT_NEAR(f.BoneX(2), now, 1e-3) << "a ray through it poses it as it stands now";
+    EXPECT_FALSE(f.people[2].animator->poseStale());
+    f.Run(1);
+    f.system->PoseAll();
+    for (size_t i = 0; i < f.people.size(); ++i)
+        EXPECT_NEAR(f.BoneX(i), f.seconds, 1e-3) << "PoseAll catches everyone up: " << i;
+}

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -544,8 +545,6 @@ INSTANTIATE_TEST_SUITE_P(
                              bytes[i] = static_cast<char>(0xA5);
                          WriteBytes(path, bytes);
                      }},
-        // Byte 18 is the lowest writer version the file asks for: above 2 SQLite opens it read-only.
-        FileSetFault{"HeaderAsksForANewerWriter", [](const std::string& path) { MakeFilledStore(path), SetByte(path, 18, 3); }},
         // Bytes 44-47 are the schema format number: above 4 the format is not one SQLite knows.
         FileSetFault{"UnsupportedFormat", [](const std::string& path) { MakeFilledStore(path), SetByte(path, 47, 5); }},
         FileSetFault{"SharedMemoryIsAFolder",
@@ -627,7 +626,9 @@ TEST(KeyValueStore, ForeignRowsReadSaturatedAndOversizedValuesAsMissing) {
     std::vector<StoredEntry> all = store->All();
     EXPECT_EQ(all.size(), 7u) << "the two oversized rows are left out";
     for (const StoredEntry& e : all)
-        if (e.key == "Cash32") EXPECT_EQ(e.intValue, max);
+        if (e.key == "Cash32") {
+            EXPECT_EQ(e.intValue, max);
+        }
     auto said = [&](const std::string& words) {
         return std::count_if(log.lines.begin(), log.lines.end(),
                              [&](const std::string& l) { return l.find(words) != std::string::npos; });
@@ -640,4 +641,156 @@ TEST(KeyValueStore, ForeignRowsReadSaturatedAndOversizedValuesAsMissing) {
     EXPECT_EQ(store->GetString("Name"), "Ann");
     EXPECT_FALSE(store->SetString("Name", std::string(KeyValueStore::kMaxValueBytes + 1, 'x')));
     EXPECT_EQ(store->GetString("Name"), "Ann");
+}
+
+namespace {
+// A healthy store with the player's cash in it, closed cleanly.
+void MakeCashStore(const std::string& path, int64_t userVersion = -1) {
+    auto store = OpenOk(path, "PlayerPrefs");
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("TotalCash", 39200));
+    store.reset();
+    if (userVersion >= 0) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(userVersion)).c_str(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+}
+
+// Opens the store as the player meets it and says what is wrong ("" when nothing): it opens
+// read-only with the cash readable, refuses writes, and the file is byte for byte as it was.
+std::string OpensReadOnlyUntouched(const std::string& path, bool newer) {
+    const std::string before = ReadBytes(path);
+    std::string error;
+    auto store = KeyValueStore::Open(path, "PlayerPrefs", error);
+    if (!store) return "not opened: " + error;
+    std::string problems;
+    if (store->writable()) problems += "writable; ";
+    if (store->newerVersion() != newer) problems += "newerVersion() wrong; ";
+    if (store->readOnlyReason().empty()) problems += "no reason; ";
+    if (store->GetInt("TotalCash") != 39200) problems += "cash " + std::to_string(store->GetInt("TotalCash")) + "; ";
+    if (store->SetInt("TotalCash", 500)) problems += "a write was taken; ";
+    {
+        StoreTransaction save; // with no store installed: a plain scope
+    }
+    if (store->BeginBatch() || store->SetInt("TotalCash", 1) || store->EndBatch(true))
+        problems += "a batch was reported kept; ";
+    store.reset();
+    if (ReadBytes(path) != before) problems += "the file changed; ";
+    // Reading a journalled file may leave an empty journal beside it, never any data.
+    std::error_code ec;
+    if (std::filesystem::file_size(path + "-wal", ec) > 0 && !ec) problems += "the journal holds writes; ";
+    return problems;
+}
+
+// Runs `check` as the unprivileged `nobody`, the way a player who does not own the file meets it
+// (root may write any file); "" when it found nothing wrong.
+std::string AsNobody(const std::function<std::string()>& check) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string result = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become nobody";
+        if (write(fds[1], result.data(), result.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "the check crashed";
+}
+} // namespace
+
+// Stores this game cannot or must not write: opened read-only, their values readable, never
+// written, never set aside; once the file can be written again, it saves.
+TEST(KeyValueStore, ReadOnlyForeignAndNewerStoresAreReadNeverWrittenNorSetAside) {
+    LogCapture log;
+    const bool root = getuid() == 0;
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& folder, const std::string& path);
+        bool asNobody; ///< the player does not own the file (root would write it anyway)
+        bool newer;
+    } cases[] = {
+        // Read-only to its owner: the player's own file, made read-only.
+        {"read-only file",
+         [](const std::string& folder, const std::string& path) {
+             MakeCashStore(path);
+             chown(folder.c_str(), 65534, 65534);
+             chown(path.c_str(), 65534, 65534);
+             chmod(path.c_str(), 0444);
+         },
+         true, false},
+        // Another user's file in another user's folder: no journal can be made beside it.
+        {"another user's file",
+         [](const std::string& folder, const std::string& path) {
+             MakeCashStore(path);
+             chmod(folder.c_str(), 0755);
+             chmod(path.c_str(), 0644);
+         },
+         true, false},
+        {"a newer game's store", [](const std::string&, const std::string& path) { MakeCashStore(path, 2); }, false, true},
+        {"a newer SQLite's writer version",
+         [](const std::string&, const std::string& path) { MakeCashStore(path), SetByte(path, 18, 3); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir.File("saved-state.db");
+        c.make(dir.path(), path);
+        if (c.asNobody && !root) {
+            // Not root: the file's permissions are the player's own already.
+            EXPECT_EQ(OpensReadOnlyUntouched(path, c.newer), "");
+        } else if (c.asNobody) {
+            EXPECT_EQ(AsNobody([&] { return OpensReadOnlyUntouched(path, c.newer); }), "");
+        } else {
+            EXPECT_EQ(OpensReadOnlyUntouched(path, c.newer), "");
+        }
+        EXPECT_TRUE(FilesStartingWith(dir.path(), "saved-state.db.damaged-").empty());
+        if (!c.newer) {
+            // The disk (or the owner) lets the game write again: the next start saves.
+            chmod(path.c_str(), 0644);
+            auto again = OpenOk(path, "PlayerPrefs");
+            ASSERT_NE(again, nullptr);
+            EXPECT_TRUE(again->writable());
+            EXPECT_EQ(again->GetInt("TotalCash"), 39200);
+            EXPECT_TRUE(again->SetInt("TotalCash", 39300));
+        }
+    }
+}
+
+// A newer game's store this version cannot read at all stays where it is, untouched.
+TEST(KeyValueStore, ANewerStoreThisVersionCannotReadIsLeftInPlace) {
+    LogCapture log;
+    const std::function<void(const std::string&)> makes[] = {
+        [](const std::string& path) { MakeCashStore(path), SetByte(path, 19, 3); }, // a newer SQLite's reader
+        [](const std::string& path) {                                                // a newer layout
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE PlayerPrefs (k, v, t, extra); PRAGMA user_version=7", nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        },
+    };
+    for (const auto& make : makes) {
+        TempFolder dir;
+        const std::string path = dir.File("saved-state.db");
+        make(path);
+        const std::string before = ReadBytes(path);
+        std::string error;
+        EXPECT_EQ(KeyValueStore::Open(path, "PlayerPrefs", error), nullptr);
+        EXPECT_NE(error.find("update the game"), std::string::npos) << error;
+        EXPECT_TRUE(ReadBytes(path) == before);
+        EXPECT_TRUE(FilesStartingWith(dir.path(), "saved-state.db.damaged-").empty());
+    }
 }

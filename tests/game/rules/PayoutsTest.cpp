@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 using engine::PlayerPrefs;
@@ -112,3 +113,60 @@ TEST(RulesExportTest, CommittedTableMatchesTheCode) {
 }
 
 } // namespace
+
+namespace {
+// A store whose next `failCommits` transactions fail at their commit, keeping none of their writes.
+class FailingStore final : public engine::KeyValueStore {
+public:
+    int failCommits = 0;
+    FailingStore() { PlayerPrefs::Install(this); }
+    ~FailingStore() override { PlayerPrefs::Install(nullptr); }
+    int32_t GetInt(const std::string& key) const override { return m_ints.count(key) ? m_ints.at(key) : 0; }
+    float GetFloat(const std::string&) const override { return 0; }
+    std::string GetString(const std::string&) const override { return {}; }
+    bool HasKey(const std::string& key) const override { return m_ints.count(key) > 0; }
+    bool SetInt(const std::string& key, int32_t value) override {
+        m_ints[key] = value;
+        return true;
+    }
+    bool SetFloat(const std::string&, float) override { return true; }
+    bool SetString(const std::string&, const std::string&) override { return true; }
+    std::vector<engine::StoredEntry> All() const override { return {}; }
+    const std::string& path() const override { return m_path; }
+    bool BeginBatch() override {
+        if (m_depth++ == 0) m_snapshot = m_ints;
+        return true;
+    }
+    bool EndBatch(bool commit) override {
+        if (--m_depth > 0) return commit;
+        if (commit && failCommits == 0) return true;
+        if (failCommits > 0) --failCommits;
+        m_ints = m_snapshot; // nothing of the transaction is kept
+        return false;
+    }
+
+private:
+    std::map<std::string, int32_t> m_ints, m_snapshot;
+    int m_depth = 0;
+    std::string m_path = "failing";
+};
+} // namespace
+
+// A result whose save fails is tried once more: a second failure leaves the store as it was, says
+// so (the run is not a success) and still reports what was due, for the panel to show unsaved.
+TEST(PayoutsTest, AResultThatFailsToSaveIsTriedOnceMoreAndNeverHalfKept) {
+    for (int failures : {0, 1, 2}) {
+        SCOPED_TRACE(failures);
+        FailingStore store;
+        PlayerPrefs::ClearUnsaved();
+        PlayerPrefs::SetInt(SavedKeys::TotalCash, 100);
+        store.failCommits = failures;
+        const rules::MissionPayout pay = rules::PayMission({3, 1, true, 0});
+        EXPECT_EQ(pay.cash, 1600) << "what was due, saved or not";
+        EXPECT_EQ(pay.saved, failures < 2);
+        EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::TotalCash), failures < 2 ? 1700 : 100);
+        EXPECT_EQ(PlayerPrefs::GetInt(SavedKeys::LevelCompleted), failures < 2 ? 1 : 0);
+        EXPECT_EQ(PlayerPrefs::UnsavedWrites() > 0, failures == 2) << "a retry that saved is a success";
+    }
+    PlayerPrefs::ClearUnsaved();
+}
