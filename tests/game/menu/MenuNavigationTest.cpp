@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/platform/AppPaths.h"
+#include "game/menu/MenuPage.h"
 
 namespace menutest {
 namespace {
@@ -296,6 +297,26 @@ TEST_F(MenuTest, RateAndPrivacyOpenTheirPagesAndNothingElse) {
     EXPECT_TRUE(Press("HomePanel/Buttons/Achievements"));
     EXPECT_TRUE(Press("HomePanel/Buttons/Leaderboard"));
     EXPECT_EQ(menu->m_currentPanel, 2);
+}
+
+
+// A page is one C++ file (its MenuPage) and one generator module (its object in the scene): the two
+// must name the same pages, or a page steps back nowhere or a declaration waits for an object.
+TEST_F(MenuTest, EveryPageOfTheSceneIsDeclaredAndEveryDeclaredPageIsInTheScene) {
+    auto& m = Start();
+    for (int i = 0; i < int(m.m_panels.size()) + 2; ++i) {
+        SCOPED_TRACE("panel " + std::to_string(i));
+        const bool inScene = i < int(m.m_panels.size()) && m.m_panels[size_t(i)];
+        const game::MenuPage* page = game::MenuPages::Find(i);
+        if (i == game::MainMenuManager::kCompanionPanel) {
+            EXPECT_TRUE(inScene); // the top bar beside every page is no page of its own
+            EXPECT_EQ(page, nullptr);
+            continue;
+        }
+        EXPECT_EQ(inScene, page != nullptr);
+        if (page && page->back == game::MenuPage::Back::ToPage)
+            EXPECT_NE(game::MenuPages::Find(page->backTo), nullptr);
+    }
 }
 
 } // namespace
