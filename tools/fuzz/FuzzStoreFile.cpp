@@ -1,6 +1,7 @@
 // libFuzzer target: damaged store files. The input is a store file set: the first two bytes say
 // where the main file ends and the journal ("-wal") begins. Opening it must always give a store
-// that takes writes (a file set that cannot be used is set aside), and never crash.
+// that takes writes (a damaged file set is set aside), but for a newer game's file, which is read
+// only or left in place; and never crash.
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -49,12 +50,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string error;
     std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open(path, "PlayerPrefs", error);
-    if (!store) { // a writable folder always ends with a usable store
+    // On a working disk in a writable folder a store always takes writes, but for a newer game's
+    // file: that one is read only, or left in place when this version cannot read it.
+    if (!store) {
+        if (error.find("update the game") != std::string::npos) return 0;
         std::fprintf(stderr, "store not opened: %s\n", error.c_str());
         std::abort();
     }
     for (const engine::StoredEntry& e : store->All())
         (void)store->GetString(e.key);
+    if (!store->writable()) {
+        if (!store->newerVersion()) {
+            std::fprintf(stderr, "store opened read-only: %s\n", store->readOnlyReason().c_str());
+            std::abort();
+        }
+        if (store->SetInt("TotalCash", 1234)) std::abort(); // a newer game's file is never written
+        return 0;
+    }
     if (!store->SetInt("TotalCash", 1234) || store->GetInt("TotalCash") != 1234) std::abort();
     return 0;
 }
