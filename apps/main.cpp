@@ -3,6 +3,7 @@
 #include "WindowedPlayer.h"
 #include "bot/Autoplay.h"
 
+#include <SDL_main.h> // on Android, renames main to the SDL_main that SDL's activity calls
 #include <cstdlib>
 
 int main(int argc, char** argv) {

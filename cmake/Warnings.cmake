@@ -1,10 +1,19 @@
 add_library(sniper_warnings INTERFACE)
 target_compile_options(sniper_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wno-missing-field-initializers)
+# -Wshadow=local is GCC's; clang's nearest, -Wshadow, also reports members and globals.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(sniper_warnings INTERFACE -Wshadow=local)
+endif()
 if(SNIPER_WERROR)
   target_compile_options(sniper_warnings INTERFACE -Werror)
 endif()
+
+# Results must not depend on the compiler or the processor: no fused multiply-add where the source
+# says a multiply and an add (arm64 has FMA everywhere and clang contracts by default, which moves
+# vertices and flips thin triangles of the generated meshes).
+add_compile_options(-ffp-contract=off)
+
 # float-cast-overflow is not part of "undefined": a float too large for its integer is caught too.
 if(SNIPER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer

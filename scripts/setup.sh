@@ -11,7 +11,8 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libstb-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev python3
+  clang libclang-rt-14-dev lld qemu-user-static python3
+  glslang-tools
 )
 
 missing=()

@@ -3,13 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/devtools/ImGuiGlesRenderer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlGlWindow.h"
 
 #include <SDL.h>
 #include <algorithm>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <cstring>
 #include <imgui.h>
@@ -104,7 +104,7 @@ void FieldRow(const FieldInfo& field, void* owner) {
 
 } // namespace
 
-DevOverlay::DevOverlay() : m_frameMs(kGraphFrames, 0.0f) {}
+DevOverlay::DevOverlay() : m_renderer(std::make_unique<ImGuiGlesRenderer>()), m_frameMs(kGraphFrames, 0.0f) {}
 
 DevOverlay::~DevOverlay() {
     if (!m_started) return;
@@ -114,7 +114,7 @@ DevOverlay::~DevOverlay() {
         window->RemoveOverlayDraw(m_drawId);
         // The GL objects of the overlay can only be freed with the window's context current.
         if (window->glWindow()) window->glWindow()->MakeCurrent();
-        ImGui_ImplOpenGL3_Shutdown();
+        m_renderer->Shutdown();
     }
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -131,9 +131,16 @@ bool DevOverlay::Attach(DesktopWindow& window) {
     ImGui::GetIO().IniFilename = nullptr; // no imgui.ini dropped into the working folder
     ImGui::StyleColorsDark();
     const bool es = window.glWindow()->flavor() == GlFlavor::Es30;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), SDL_GL_GetCurrentContext()) ||
-        !ImGui_ImplOpenGL3_Init(es ? "#version 300 es" : "#version 330 core")) {
-        Log::Error("developer overlay: ImGui backends do not start");
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), SDL_GL_GetCurrentContext())) {
+        Log::Error("developer overlay: ImGui's SDL backend does not start");
+        ImGui::DestroyContext();
+        return false;
+    }
+    std::string error;
+    if (!m_renderer->Init(es ? GlFlavor::Es30 : GlFlavor::Core33, error)) {
+        Log::Error("developer overlay: " + error);
+        m_renderer->Shutdown();
+        ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         return false;
     }
@@ -179,13 +186,12 @@ bool DevOverlay::HandleEvent(const SDL_Event& e) {
 
 void DevOverlay::Draw() {
     if (!m_started || !m_visible || !Engine::HasCurrent()) return;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     DrawStats();
     DrawInspector();
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    m_renderer->Render(ImGui::GetDrawData());
 }
 
 void DevOverlay::DrawStats() {

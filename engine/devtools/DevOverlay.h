@@ -15,6 +15,7 @@ namespace engine {
 
 class DesktopWindow;
 class GameObject;
+class ImGuiGlesRenderer;
 class RenderSystem;
 
 class DevOverlay {
@@ -49,6 +50,7 @@ private:
         std::function<double()> read;
     };
     std::shared_ptr<DesktopWindow* const> m_window; ///< null inside once the window is gone
+    std::unique_ptr<ImGuiGlesRenderer> m_renderer;
     int m_drawId = 0;
     RenderSystem* m_render = nullptr;
     std::vector<Counter> m_counters;

@@ -1,4 +1,5 @@
 #include "engine/render/GlRenderer.h"
+#include "engine/render/ShaderSources.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <tuple>
@@ -285,10 +287,38 @@ void GlRenderer::DropUploads() {
     DestroyTarget(m_capture);
 }
 
+namespace {
+
+const char* Preamble(GlFlavor flavor) {
+    return flavor == GlFlavor::Es30 ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                    : "#version 330 core\n";
+}
+
+// Every program the renderer makes, in the order Init fills them.
+struct ProgramSource {
+    const char* name;
+    const char* vs;
+    const char* fs;
+};
+const ProgramSource kPrograms[] = {{"standard", kStandardVs, kStandardFs},
+                                   {"sky", kSkyVs, kSkyFs},
+                                   {"simple", kSimpleVs, kSimpleFs},
+                                   {"shine", kSimpleVs, kShineFs},
+                                   {"depth", kDepthVs, kDepthFs}};
+
+} // namespace
+
+std::vector<ShaderStageSource> RendererShaderSources(GlFlavor flavor) {
+    std::vector<ShaderStageSource> stages;
+    for (const ProgramSource& p : kPrograms) {
+        stages.push_back({std::string(p.name) + ".vert", false, std::string(Preamble(flavor)) + p.vs});
+        stages.push_back({std::string(p.name) + ".frag", true, std::string(Preamble(flavor)) + p.fs});
+    }
+    return stages;
+}
+
 bool GlRenderer::Compile(Program& p, const char* vs, const char* fs, std::string& error) {
-    const char* preamble = m_flavor == GlFlavor::Es30
-                               ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                               : "#version 330 core\n";
+    const char* preamble = Preamble(m_flavor);
     auto stage = [&](GLenum type, const char* src) -> GLuint {
         GLuint s = gl.CreateShader(type);
         const char* parts[2] = {preamble, src};
@@ -330,10 +360,10 @@ bool GlRenderer::Compile(Program& p, const char* vs, const char* fs, std::string
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!Compile(m_standard, kStandardVs, kStandardFs, error) || !Compile(m_sky, kSkyVs, kSkyFs, error) ||
-        !Compile(m_simple, kSimpleVs, kSimpleFs, error) || !Compile(m_shine, kSimpleVs, kShineFs, error) ||
-        !Compile(m_depth, kDepthVs, kDepthFs, error))
-        return false;
+    Program* programs[] = {&m_standard, &m_sky, &m_simple, &m_shine, &m_depth};
+    static_assert(std::size(programs) == std::size(kPrograms));
+    for (size_t i = 0; i < std::size(programs); ++i)
+        if (!Compile(*programs[i], kPrograms[i].vs, kPrograms[i].fs, error)) return false;
     // The lit shader always has a complete depth texture on its shadow unit, even with shadows off.
     if (!EnsureShadowMap(1)) {
         error = "the shadow map's depth texture cannot be made";

@@ -26,6 +26,9 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(const std::string& title, int w
     };
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, GlFlavor::Core33},
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, GlFlavor::Es30}};
+    // SNIPER_GL=es asks for GLES 3.0 alone, as a phone has it (the GLES test runs use it).
+    const char* only = SDL_getenv("SNIPER_GL");
+    const bool esOnly = only && SDL_strcmp(only, "es") == 0;
 #ifdef __ANDROID__
     // A phone's window is the whole screen.
     const Uint32 shape = SDL_WINDOW_FULLSCREEN;
@@ -34,6 +37,7 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(const std::string& title, int w
 #endif
     DriverLibraries driver;
     for (const Attempt& a : attempts) {
+        if (esOnly && a.flavor != GlFlavor::Es30) continue;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);

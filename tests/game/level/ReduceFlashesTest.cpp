@@ -132,7 +132,11 @@ TEST(ReduceFlashes, AnArmedTargetsMuzzleLightFollowsTheOptionEachTimeItFires) {
     ASSERT_TRUE(engine::ReadJsonFile(SNIPER_SOURCE_DIR "/assets/scenes/missions.json", missions, error)) << error;
     const engine::Value* shipped = FindObject(missions, "GunFlash");
     ASSERT_NE(shipped, nullptr) << "the missions have an armed target";
-    engine::Value doc(engine::Value::Record{{"objects"}, {engine::Value::List{*shipped}}});
+    // Built by Set: in `Record{{"objects"}, {List{...}}}` clang reads the inner braces as a copy of
+    // the list, not as a list of one list, and "objects" would hold the object itself.
+    engine::Value::Record record;
+    record.Set("objects", engine::Value(engine::Value::List{*shipped}));
+    const engine::Value doc(record);
 
     Stage s(false);
     engine::Scene& scene = s.engine.activeScene();

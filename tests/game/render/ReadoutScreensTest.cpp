@@ -51,7 +51,10 @@ struct Drawn {
 class ReadoutScreens : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(ReadoutScreens, DrawTheReadoutAndNothingElse) {
-    const auto [width, height] = GetParam();
+    // Plain names, not a structured binding: the lambda below captures them, which clang before 16
+    // refuses.
+    const int width = GetParam().first;
+    const int height = GetParam().second;
     const bool right = width == 1280;
     const char* keep = std::getenv("SNIPER_SCREENSHOT_DIR");
     const std::string temp = (std::filesystem::temp_directory_path() / "sniper-readout-screens").string();
