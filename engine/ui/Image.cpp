@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -9,6 +10,8 @@ ENGINE_DEFINE_COMPONENT(Image, UiElement) {
     b.Field("m_color", &Image::m_color, "tint and alpha");
     b.Field("m_fillAmount", &Image::m_fillAmount, "0..1 shown from the left");
     b.Field("m_raycastTarget", &Image::m_raycastTarget, "takes fingers that go down on it");
+    b.Field("m_aspect", &Image::m_aspect, "width over height the picture keeps; 0 stretches");
+    b.Field("m_borderColor", &Image::m_borderColor, "with m_aspect: the sides the picture leaves");
     b.Method("SetPicture", &Image::SetPicture);
     b.Method("SetColor", &Image::SetColor);
 }
@@ -16,6 +19,26 @@ ENGINE_DEFINE_COMPONENT(Image, UiElement) {
 void Image::Draw(UiDrawContext& ctx, const UiRect& rect) {
     const float fill = math::Clamp01(m_fillAmount);
     if (m_color.a <= 0 || fill <= 0) return; // invisible: nothing for the renderer to do
+    if (m_aspect > 0 && std::isfinite(m_aspect) && ctx.rotation == 0 && fill >= 1 && rect.h > 0) {
+        // The picture's own shape, at the rectangle's height, centred; the sides it leaves are
+        // filled, and what it has beyond the rectangle is cut.
+        const float width = rect.h * m_aspect;
+        const UiRect shown{rect.x + (rect.w - width) * 0.5f, rect.y, width, rect.h};
+        if (m_borderColor.a > 0 && shown.x > rect.x) {
+            const float side = shown.x - rect.x;
+            for (const UiRect& bar : {UiRect{rect.x, rect.y, side, rect.h}, UiRect{shown.x + width, rect.y, side, rect.h}}) {
+                UiDrawCommand& b = ctx.Add(UiDrawCommand::Kind::Image);
+                b.rect = bar;
+                b.color = m_borderColor;
+            }
+        }
+        UiDrawCommand& c = ctx.Add(UiDrawCommand::Kind::Image);
+        c.rect = shown;
+        c.color = m_color;
+        c.picture = m_picture;
+        if (shown.x < rect.x) c.clip = rect;
+        return;
+    }
     UiDrawCommand& c = ctx.Add(UiDrawCommand::Kind::Image);
     c.rect = rect;
     c.rect.w *= fill;

@@ -15,6 +15,11 @@ public:
     Color m_color{1, 1, 1, 1};    ///< tint and alpha (0 draws nothing)
     float m_fillAmount = 1;       ///< 0..1: the part shown, growing from the left edge
     bool m_raycastTarget = false; ///< takes fingers that go down on it, so nothing beneath gets them
+    /// Width over height the picture keeps; 0 stretches it over the rectangle. Kept, the picture is
+    /// drawn to the rectangle's height and centred across it (cut at the rectangle's sides when it
+    /// is wider), so a round shape in it stays round on every screen.
+    float m_aspect = 0;
+    Color m_borderColor{0, 0, 0, 0}; ///< with m_aspect: fills the rectangle's sides the picture leaves
 
     const std::string& picture() const { return m_picture; }
     void SetPicture(std::string picture) { m_picture = std::move(picture); }

@@ -14,6 +14,7 @@ REPLAY_PATH = "KillReplay"
 REPLAY_BUTTON_PATH = f"{CANVAS}/Panels/Complete/Frame/Replay"
 
 SCOPE_PICTURES = [f"scope_overlay_{i}" for i in range(8)]
+SCOPE_ASPECT = 1024 / 576  # the scope pictures' width over height (game/content/PictureArt.h)
 
 # The captions of the sounds that tell the player something, by clip name (the player's own rifle,
 # footsteps and the town's hum go without).
@@ -229,6 +230,8 @@ def build_hud(player_path):
     root = canvas(CANVAS)
     scope = image(root, "ScopeOverlay", SCOPE_PICTURES[0], WHITE, active=False, amin=(0, 0), amax=(1, 1),
                   size=(0, 0))
+    # The scope keeps its picture's shape on every screen: a round field of view, black beside it.
+    scope.components[-1].update(m_aspect=SCOPE_ASPECT, m_borderColor=[0, 0, 0, 1])
     readout = _readout(scope, player_path)
     # The target markers follow their people over the view, under the panels: a paused game or a
     # result panel covers them like the rest of the world.

@@ -1,6 +1,11 @@
 // The controls a player holds in a level, played in the mission scene as shipped.
 #include "ScenarioHarness.h"
 
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/level/CanvasControls.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,4 +63,42 @@ TEST(Controls, ADragThatStartsOnTheZoomKnobMovesTheSliderAndNeverTheView) {
     ASSERT_EQ(look.code, 0) << look.error;
     EXPECT_EQ(Number(look, "readings>after>CanvasControls.m_ZoomSlider"), 30);
     EXPECT_LT(Number(look, "readings>after>FPSController.rotationX"), -20);
+}
+
+TEST(Controls, TheScopeStaysRoundAndTheFireButtonOnScreenAtEverySizeAndAspect) {
+    // From a small 16:9 window to 21:9, 4:3 and a wide phone: the scope picture keeps its shape
+    // (drawn to the screen's height, centred, black beside it) and the HUD's fire button lies
+    // inside the screen.
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{960, 540}, Size{1280, 576}, Size{2560, 1080}, Size{1024, 768}, Size{2560, 1440},
+                      Size{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        gametest::Session s;
+        auto engine = gametest::PlayKeeping(R"({"scene": "Kestrova 1", "seed": 4, "fps": 30, "duration": 2.6,
+            "prefs": {"CurrentLevel": 0, "Controls": 1},
+            "steps": [{"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}},
+                      {"at": 2.0, "key": "Equals"}]})",
+                                            s, size.w, size.h);
+        ASSERT_TRUE(engine) << s.error;
+        ASSERT_EQ(s.code, 0) << s.error;
+        const auto* ui = engine->GetSystem<engine::UiSystem>();
+        ASSERT_TRUE(ui);
+        const engine::UiDrawCommand* scope = nullptr;
+        for (const engine::UiDrawCommand& c : ui->DrawList().commands)
+            if (c.picture.rfind("scope_overlay_", 0) == 0) scope = &c;
+        ASSERT_TRUE(scope) << "the scope is up";
+        EXPECT_NEAR(scope->rect.w / scope->rect.h, 1024.0f / 576.0f, 1e-3) << "the picture keeps its shape";
+        EXPECT_NEAR(scope->rect.h, float(size.h), 1.0f);
+        EXPECT_NEAR(scope->rect.x + scope->rect.w * 0.5f, size.w * 0.5f, 1.0f) << "centred on the aim point";
+
+        auto* hud = engine->FindObjectOfType<game::CanvasControls>();
+        ASSERT_TRUE(hud && hud->m_shootButton);
+        const engine::UiRect fire = hud->m_shootButton->screenRect();
+        EXPECT_GE(fire.x, 0);
+        EXPECT_GE(fire.y, 0);
+        EXPECT_LE(fire.x + fire.w, float(size.w));
+        EXPECT_LE(fire.y + fire.h, float(size.h));
+    }
 }
