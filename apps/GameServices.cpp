@@ -5,6 +5,7 @@
 #include "PlatformStandIns.h"
 #include "StoreNoticeOverlay.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/AnimationSystem.h"
@@ -21,7 +22,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
-#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavModule.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsModule.h"
@@ -45,7 +45,6 @@
 #include "game/content/StockClips.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace sniper {
 namespace {
@@ -278,23 +277,27 @@ void RegisterEngineTypes() {
     engine::FieldAccess::RegisterReadForm("Button", {"active", "interactable"});
 }
 
-void LoadAnimations(const std::string& assetFolder) {
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::path(assetFolder) / "animations";
-    if (assetFolder.empty() || !std::filesystem::is_directory(folder, ec)) return;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        std::string error;
-        if (!engine::AnimationLibrary::LoadFile(file.string(), error))
-            engine::Log::Error("animations " + file.string() + ": " + error);
+void LoadAnimations(const engine::AssetReader* assets) {
+    if (!assets) return;
+    for (const std::string& file : assets->List("animations", ".json")) {
+        std::string text, error;
+        if (!assets->Read(file, text, error) || !engine::AnimationLibrary::LoadJson(text, error))
+            engine::Log::Error("animations " + assets->Describe(file) + ": " + error);
     }
 }
 
 void InstallServices(engine::Engine& engine, const ServiceOptions& options,
                      std::unique_ptr<engine::GlContext> windowContext) {
+    // Every asset below (clips, pictures, the area table; the renderer's fonts, the scenes' meshes
+    // of navigation) comes from this one root.
+    std::shared_ptr<const engine::AssetReader> assets = options.assets;
+    if (!assets && !options.assetFolder.empty()) {
+        std::string error;
+        assets = engine::AssetReader::Open(options.assetFolder, error);
+        if (!assets) engine::Log::Error("assets: " + error);
+    }
+    if (assets) engine.SetAssets(assets);
+    const engine::AssetReader* root = engine.assets().get();
     std::unique_ptr<engine::GlContext> context = std::move(windowContext);
     const bool window = context != nullptr;
     if (!context && options.render) {
@@ -311,10 +314,9 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
         game::RegisterPersonAnimations();
     }
     // The scenes' own clips come last, so that they win over any stock clip of the same name.
-    LoadAnimations(options.assetFolder);
+    LoadAnimations(root);
     // Pictures drawn ahead of time (the menu's mission cards), where something is drawn.
-    if (context && !options.assetFolder.empty())
-        engine::LoadPictureFolder((std::filesystem::path(options.assetFolder) / "pictures").string());
+    if (context && root) engine::LoadPictureFolder(*root, "pictures");
     engine::Screen::SetSize(options.width, options.height);
     auto& input = engine.AddSystem<engine::InputSystem>();
     input.SetScreenSize(options.width, options.height);
@@ -329,8 +331,7 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<engine::GameStoreKeeper>();
     auto& physics = engine.AddSystem<engine::PhysicsSystem>();
     // The game's kinds of ground and what a metre over each costs the people and cars planning a way.
-    game::TownAreas::Install(engine.AddSystem<engine::NavigationSystem>(), options.assetFolder);
-    engine::NavMeshData::SetAssetFolder(options.assetFolder);
+    game::TownAreas::Install(engine.AddSystem<engine::NavigationSystem>(), root);
     auto& animation = engine.AddSystem<engine::AnimationSystem>();
     // People far away or out of sight are posed less often; a ray or a shot's prediction poses
     // those near its path first, so that it meets their hit zones where they stand.
@@ -384,7 +385,11 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const ServiceOptions& options, st
     auto engine = std::make_unique<engine::Engine>();
     InstallServices(*engine, options);
     std::vector<engine::SceneEntry> scenes;
-    if (!engine::LoadSceneList(options.assetFolder + "/scenes.json", scenes, error)) return nullptr;
+    if (!engine->assets()) {
+        error = "no asset root (ServiceOptions::assetFolder or assets)";
+        return nullptr;
+    }
+    if (!engine::LoadSceneList(engine->assets(), "scenes.json", scenes, error)) return nullptr;
     engine->SetSceneList(std::move(scenes));
     return engine;
 }

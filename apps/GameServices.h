@@ -5,6 +5,7 @@
 #include <memory>
 
 namespace engine {
+class AssetReader;
 class Engine;
 class ScenarioRunner;
 } // namespace engine
@@ -17,7 +18,10 @@ struct ServiceOptions {
     bool sound = true;           ///< open the audio device (else the audio service runs silent)
     int width = 1280, height = 720;
     bool developerTools = false; ///< windowed play: the F1 overlay may open
-    std::string assetFolder; ///< its animations/*.json are loaded into the animation library
+    /// The asset root (folder or zip archive) the engine reads everything from; opened when
+    /// `assets` is not given. Neither: the engine keeps the root it has.
+    std::string assetFolder;
+    std::shared_ptr<const engine::AssetReader> assets;
 };
 
 /// Makes every engine module's component classes known by name, and how widgets read in results.
@@ -32,8 +36,9 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
 /// The scenario verbs that act as a player would: press, slide, type, key, touch, aim, screenshot.
 void WireScenarioVerbs(engine::ScenarioRunner& runner);
 
-/// A fresh engine with every service and the game's scene list from `options.assetFolder`
-/// (scenes.json), for tests, benchmarks and tools; nullptr with a reason when the list cannot be read.
+/// A fresh engine with every service and the game's scene list (scenes.json) from the options'
+/// asset root, for tests, benchmarks and tools; nullptr with a reason when the root or the list
+/// cannot be read.
 std::unique_ptr<engine::Engine> MakeGameEngine(const ServiceOptions& options, std::string& error);
 
 } // namespace sniper

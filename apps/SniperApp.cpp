@@ -1,5 +1,6 @@
 #include "SniperApp.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/app/FieldAccess.h"
 #include "engine/app/GameStore.h"
 #include "engine/app/HeadlessRunner.h"
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -23,7 +23,7 @@ namespace {
 
 const char* const kUsage =
     "usage: sniper [--scenario FILE.json [--out RESULT.json]] [--headless [--frames N | --seconds S]]\n"
-    "              [--demo] [--scene NAME|INDEX] [--data-dir DIR] [--scenes FILE.json] [--help]\n"
+    "              [--demo] [--scene NAME|INDEX] [--data-dir DIR] [--assets PATH] [--scenes FILE.json] [--help]\n"
     "\n"
     "  (no option)              play in a window from the menu; the headless demo without a display\n"
     "  --scene NAME|INDEX       start in another scene (\"Training\", \"Kestrova 1\", \"ENDLESS\", or 0..3)\n"
@@ -34,7 +34,10 @@ const char* const kUsage =
     "                           --out RESULT.json or the standard output\n"
     "  --data-dir DIR           the folder of the saved game\n"
     "  --dev                    windowed play with the developer overlay (F1); debug builds always have it\n"
-    "  --scenes FILE.json       another scene list\n"
+    "  --assets PATH            the game's assets: a folder or a .zip archive of one (default: the\n"
+    "                           folder assets beside the program, or in the folder above it)\n"
+    "  --scenes FILE.json       another scene list; its folder is the asset root (with --assets:\n"
+    "                           the list's name inside PATH)\n"
     "  --autoplay MISSION       the bot plays a mission (1-20), \"endless\" or \"training\" headless and\n"
     "                           prints won or lost with the time, shots, kills and head shots;\n"
     "                           --style win|hold-fire|shoot-innocent|shoot-car, --seconds S (endless:\n"
@@ -59,7 +62,7 @@ bool ReportUnsaved() {
 }
 
 struct Options {
-    std::string scenario, out, scene, dataDir, scenes, autoplay, style, seed;
+    std::string scenario, out, scene, dataDir, assets, scenes, autoplay, style, seed;
     bool headless = false, demo = false, help = false, verbose = false, dev = false;
     std::optional<long long> frames;
     std::optional<double> seconds;
@@ -87,6 +90,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.dataDir)) return false;
         } else if (a == "--scenes") {
             if (!value(o.scenes)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return false;
         } else if (a == "--autoplay") {
             if (!value(o.autoplay)) return false;
         } else if (a == "--style") {
@@ -188,7 +193,8 @@ int RunDemo(engine::Engine& engine, const std::string& file, const std::string& 
     engine::ScenarioRunner runner(engine, assetFolder);
     if (setup.wireScenario) setup.wireScenario(runner);
     std::string error;
-    if (!runner.ParseFile(file, error)) {
+    engine::Value script;
+    if (!engine::ReadJsonAsset(*engine.assets(), file, script, error) || !runner.Parse(script, error)) {
         std::cerr << "sniper: the demo " << file << " is broken: " << error << "\n";
         return 1;
     }
@@ -280,15 +286,33 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
     engine::Engine engine;
     const bool tryWindow =
         o.scenario.empty() && o.autoplay.empty() && !o.headless && !o.demo && setup.runWindowed;
-    std::string listFile = o.scenes.empty() ? setup.sceneList : o.scenes;
-    std::vector<engine::SceneEntry> scenes;
-    std::string assetFolder;
-    if (!listFile.empty() && engine::LoadSceneList(listFile, scenes, error)) {
-        size_t slash = listFile.rfind('/');
-        assetFolder = slash == std::string::npos ? "." : listFile.substr(0, slash);
+    // One asset root for everything the run reads: --assets, else the folder of --scenes (or of
+    // the build's own list), else the assets beside the program.
+    std::string root, listName = "scenes.json";
+    const std::string listFile = o.scenes.empty() ? setup.sceneList : o.scenes;
+    if (!o.assets.empty()) {
+        root = o.assets;
+        if (!o.scenes.empty()) listName = o.scenes;
     } else if (!listFile.empty()) {
-        std::cerr << "sniper: " << error << "\n";
+        const size_t slash = listFile.rfind('/');
+        root = slash == std::string::npos ? "." : listFile.substr(0, slash);
+        listName = slash == std::string::npos ? listFile : listFile.substr(slash + 1);
+    } else if (std::optional<std::string> beside = engine::AssetReader::FindBesideProgram()) {
+        root = *beside;
+    } else {
+        std::cerr << "sniper: no assets beside the program (a folder assets with " << engine::AssetReader::kIndexName
+                  << " in its folder or the one above); name them with --assets PATH\n";
+        return 1;
     }
+    std::shared_ptr<const engine::AssetReader> assets = engine::AssetReader::Open(root, error);
+    if (!assets) {
+        std::cerr << "sniper: the assets cannot be read: " << error << "\n";
+        return 1;
+    }
+    engine.SetAssets(assets);
+    const std::string assetFolder = assets->root();
+    std::vector<engine::SceneEntry> scenes;
+    if (!engine::LoadSceneList(assets, listName, scenes, error)) std::cerr << "sniper: " << error << "\n";
     engine.SetSceneList(std::move(scenes));
 
     if (engine.sceneList().empty() && o.scenario.empty()) {
@@ -330,8 +354,8 @@ int RunSniper(int argc, char** argv, const AppSetup& setup) {
         if (o.verbose) options.emplace_back("verbose", "1");
         return setup.runAutoplay(engine, options);
     }
-    const std::string demo = assetFolder + "/demo/training.json";
-    if (!o.headless && std::filesystem::exists(demo)) return RunDemo(engine, demo, assetFolder, setup);
+    const std::string demo = "demo/training.json";
+    if (!o.headless && assets->Exists(demo)) return RunDemo(engine, demo, assetFolder, setup);
     return RunHeadless(engine, o, !o.headless);
 }
 

@@ -15,7 +15,9 @@ namespace sniper {
 /// modules give the scenario runner.
 struct AppSetup {
     std::function<void()> registerTypes; ///< makes every component class known by name
-    std::string sceneList;               ///< default scene list file (--scenes overrides)
+    /// A build's own scene list file, whose folder is then the asset root (--assets and --scenes
+    /// override it); empty: the game's assets beside the program.
+    std::string sceneList;
     std::function<void(engine::ScenarioRunner&)> wireScenario; ///< registers verb handlers
     /// Adds the engine's services to a new engine; `scenario` runs draw only captured frames, and
     /// a run that never draws (`draws` false: a plain headless run) needs no pictures or meshes.
@@ -44,7 +46,7 @@ bool DeveloperToolsAllowed(bool askedWithDev);
 ///   --demo                                     headless demo: the first scene for a few seconds
 ///   --autoplay MISSION|endless|training [--style S] [--seconds S] [--seed N] [--verbose]
 ///                                              the bot plays a level headless and says how it went
-///   --scene NAME|INDEX   --data-dir DIR   --scenes FILE.json   --dev (the F1 overlay)
+///   --scene NAME|INDEX   --data-dir DIR   --assets FOLDER|FILE.zip   --scenes FILE.json   --dev (the F1 overlay)
 int RunSniper(int argc, char** argv, const AppSetup& setup);
 
 } // namespace sniper

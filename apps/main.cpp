@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
     sniper::AppSetup setup;
-    setup.sceneList = SNIPER_ASSETS_DIR "/scenes.json"; // the game's scene list
+    // No scene list of its own: the game's assets are found beside the program or named with
+    // --assets (apps/SniperApp.cpp).
     // The game's components register themselves (the game is linked whole); the engine's modules
     // are asked to.
     setup.registerTypes = [] { sniper::RegisterEngineTypes(); };
@@ -18,13 +19,12 @@ int main(int argc, char** argv) {
         options.drawEveryFrame = !headless;
         // Headless runs go faster than real time: nothing to hear, and no device to ask for.
         options.sound = !headless;
-        options.assetFolder = SNIPER_ASSETS_DIR;
-        sniper::InstallServices(engine, options);
+        sniper::InstallServices(engine, options); // with the engine's asset root
+
     };
     setup.runWindowed = [](engine::Engine& engine, int startScene, bool developerTools) {
-        sniper::ServiceOptions options;
+        sniper::ServiceOptions options; // with the engine's asset root
         options.developerTools = developerTools;
-        options.assetFolder = SNIPER_ASSETS_DIR;
         return sniper::RunWindowed(engine, options, startScene);
     };
     setup.runAutoplay = [](engine::Engine& engine, const auto& options) {

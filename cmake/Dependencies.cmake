@@ -47,5 +47,3 @@ if(IMGUI_PC_FOUND)
   target_link_libraries(sniper_imgui INTERFACE SDL2::SDL2 ${CMAKE_DL_LIBS})
 endif()
 
-set(SNIPER_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "UI font")
-set(SNIPER_FONT_BOLD_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "UI bold font")

@@ -9,7 +9,7 @@ PACKAGES=(
   libgles-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libbullet-dev librecast-dev libimgui-dev libfreetype-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libstb-dev
-  fonts-dejavu-core
+  zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev lld qemu-user-static python3
   glslang-tools

@@ -1,14 +1,14 @@
 #include "engine/anim/AnimationLibrary.h"
 
+#include "engine/assets/SdlFile.h"
+
 #include "engine/anim/AnimJson.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace engine {
 
@@ -108,14 +108,9 @@ bool AnimationLibrary::LoadJson(std::string_view text, std::string& error) {
 }
 
 bool AnimationLibrary::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!LoadJson(text.str(), error)) {
+    std::string text;
+    if (!SdlFile::ReadAll(path, size_t{64} << 20, text, error)) return false;
+    if (!LoadJson(text, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -84,15 +84,19 @@ std::shared_ptr<const AssetReader> AssetReader::Open(const std::string& root, st
     return reader;
 }
 
-std::string AssetReader::FindBesideProgram() {
+std::optional<std::string> AssetReader::FindBesideProgram() {
+#if defined(__ANDROID__)
+    return std::string();
+#else
     const std::string program = SdlFile::ProgramFolder();
-    if (program.empty()) return {};
+    if (program.empty()) return std::nullopt;
     // The program's folder comes with a trailing '/', which parent_path() takes off.
     const std::filesystem::path folder = std::filesystem::path(program).parent_path();
     std::error_code ec;
     for (const std::filesystem::path& where : {folder / "assets", folder.parent_path() / "assets"})
         if (std::filesystem::is_regular_file(where / kIndexName, ec)) return where.lexically_normal().string();
-    return {};
+    return std::nullopt;
+#endif
 }
 
 std::string AssetReader::PathOf(std::string_view name) const {

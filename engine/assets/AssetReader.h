@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,9 @@ public:
     static std::shared_ptr<const AssetReader> Open(const std::string& root, std::string& error);
 
     /// Where the program's assets are when none is named: a folder `assets` holding an asset
-    /// index beside the program or in the folder above it; empty when there is none (and on
-    /// Android, where the assets are the APK's and the root is "").
-    static std::string FindBesideProgram();
+    /// index beside the program, else in the folder above it; "" on Android (the APK's own
+    /// assets); nothing when there is none.
+    static std::optional<std::string> FindBesideProgram();
 
     const std::string& root() const { return m_root; }
     bool isArchive() const { return m_zip != nullptr; }

@@ -19,6 +19,8 @@ namespace engine {
 /// scene cannot be built; the engine then keeps the scene it had.
 using SceneBuilder = std::function<bool(Scene& into, std::string& error)>;
 
+class AssetReader;
+
 struct SceneEntry {
     std::string name;
     SceneBuilder build;
@@ -118,6 +120,12 @@ public:
         auto it = m_services.find(std::type_index(typeid(I)));
         return it == m_services.end() ? nullptr : static_cast<I*>(it->second);
     }
+
+    // --- assets ---
+    /// The asset root this engine's scenes, templates, clips, pictures, fonts and navigation meshes
+    /// are read from (engine/assets/AssetReader.h); null until the program sets one.
+    void SetAssets(std::shared_ptr<const AssetReader> assets) { m_assets = std::move(assets); }
+    const std::shared_ptr<const AssetReader>& assets() const { return m_assets; }
 
     // --- level of detail ---
     /// Where the player's view is, for systems that do less for what looks small or is out of
@@ -245,6 +253,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
     AppLifecycleState m_appState;
     std::unordered_map<std::type_index, EngineSystem*> m_systemsByType;
+    std::shared_ptr<const AssetReader> m_assets;
     std::unordered_map<std::type_index, void*> m_services; ///< interface -> a system of m_systems
     /// The frame loop's calls. Each phase walks the components of both scenes, in hierarchy order,
     /// whose type does something in it; a list is made again when either scene's structure changes

@@ -1,5 +1,7 @@
 #include "engine/data/JsonValue.h"
 
+#include "engine/assets/AssetReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -189,6 +191,16 @@ bool ReadJsonFile(const std::string& path, Value& out, std::string& error) {
     if (!ReadTextFile(path, kMaxJsonFileBytes, text, error)) return false;
     if (!ParseJson(text, out, error)) {
         error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ReadJsonAsset(const AssetReader& assets, std::string_view name, Value& out, std::string& error) {
+    std::string text;
+    if (!assets.Read(name, text, error, kMaxJsonFileBytes)) return false;
+    if (!ParseJson(text, out, error)) {
+        error = assets.Describe(name) + ": " + error;
         return false;
     }
     return true;

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class AssetReader;
+
 /// Deepest nesting of arrays and objects a JSON text may have; deeper texts are refused so that
 /// nothing downstream recurses without bound.
 constexpr int kMaxJsonDepth = 128;
@@ -27,6 +29,9 @@ bool ReadTextFile(const std::string& path, size_t maxBytes, std::string& text, s
 bool ParseJson(std::string_view text, Value& out, std::string& error);
 /// Reads (ReadTextFile, at most kMaxJsonFileBytes) and parses a file; the reason names the file.
 bool ReadJsonFile(const std::string& path, Value& out, std::string& error);
+
+/// Reads (at most kMaxJsonFileBytes) and parses an asset; the reason names the root and the asset.
+bool ReadJsonAsset(const AssetReader& assets, std::string_view name, Value& out, std::string& error);
 
 /// Writes a Value as JSON. References have no JSON form and are written as null, as are
 /// non-finite floats. `indent` < 0 writes one line.

@@ -1,19 +1,25 @@
 #include "engine/data/SceneList.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/data/JsonValue.h"
 #include "engine/data/SceneLoader.h"
 
 namespace engine {
 
-bool LoadSceneList(const std::string& listFile, std::vector<SceneEntry>& out, std::string& error) {
+bool LoadSceneList(const std::shared_ptr<const AssetReader>& assets, const std::string& listName,
+                   std::vector<SceneEntry>& out, std::string& error) {
+    if (!assets) {
+        error = listName + ": no asset root to read it from";
+        return false;
+    }
+    const std::string listFile = assets->Describe(listName);
     Value doc;
-    if (!ReadJsonFile(listFile, doc, error)) return false;
+    if (!ReadJsonAsset(*assets, listName, doc, error)) return false;
     if (doc.GetKind() != Value::Kind::List) {
         error = listFile + ": expected a list of {\"name\", \"file\"}";
         return false;
     }
-    size_t slash = listFile.rfind('/');
-    SceneLoader loader(slash == std::string::npos ? std::string(".") : listFile.substr(0, slash));
+    SceneLoader loader(assets);
     std::vector<SceneEntry> result;
     for (size_t i = 0; i < doc.AsList().size(); ++i) {
         const Value& e = doc.AsList()[i];
@@ -34,6 +40,14 @@ bool LoadSceneList(const std::string& listFile, std::vector<SceneEntry>& out, st
     }
     out = std::move(result);
     return true;
+}
+
+bool LoadSceneList(const std::string& listFile, std::vector<SceneEntry>& out, std::string& error) {
+    const size_t slash = listFile.rfind('/');
+    const std::string root = slash == std::string::npos ? std::string(".") : listFile.substr(0, slash);
+    std::shared_ptr<const AssetReader> assets = AssetReader::Open(root, error);
+    if (!assets) return false;
+    return LoadSceneList(assets, slash == std::string::npos ? listFile : listFile.substr(slash + 1), out, error);
 }
 
 } // namespace engine

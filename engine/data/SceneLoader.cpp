@@ -1,5 +1,7 @@
 #include "engine/data/SceneLoader.h"
 
+#include "engine/assets/AssetName.h"
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonValue.h"
 
@@ -177,27 +179,27 @@ private:
     }
 };
 
-SceneLoader::SceneLoader(std::string assetFolder) : m_assetFolder(std::move(assetFolder)) {}
+SceneLoader::SceneLoader(std::shared_ptr<const AssetReader> assets) : m_assets(std::move(assets)) {
+    if (!m_assets) m_openError = "no asset root to read from";
+}
+
+SceneLoader::SceneLoader(const std::string& root) : m_assets(AssetReader::Open(root, m_openError)) {}
+
+SceneLoader::~SceneLoader() = default;
+
+const std::string& SceneLoader::assetFolder() const {
+    static const std::string none;
+    return m_assets ? m_assets->root() : none;
+}
 
 bool SceneLoader::Resolve(const std::string& file, std::string& full, std::string& error) const {
-    // Data names files inside the asset folder only: no absolute names, no climbing out.
-    if (file.empty() || file[0] == '/' || file.find('\\') != std::string::npos ||
-        file.find('\0') != std::string::npos) {
-        error = "file name '" + file + "' must be relative to the asset folder";
+    // Data names files inside the asset root only: no absolute names, no climbing out.
+    if (!CheckAssetName(file, error)) return false;
+    if (!m_assets) {
+        error = file + ": " + m_openError;
         return false;
     }
-    size_t start = 0;
-    while (start <= file.size()) {
-        size_t slash = file.find('/', start);
-        std::string step = file.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (step == ".." || step.empty()) {
-            error = "file name '" + file + "' may not contain empty or '..' steps";
-            return false;
-        }
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    full = m_assetFolder.empty() ? file : m_assetFolder + "/" + file;
+    full = m_assets->Describe(file);
     return true;
 }
 
@@ -205,7 +207,7 @@ bool SceneLoader::LoadScene(const std::string& file, Scene& into, std::string& e
     std::string full;
     Value doc;
     if (!Resolve(file, full, error)) return false;
-    if (!ReadJsonFile(full, doc, error)) return false;
+    if (!ReadJsonAsset(*m_assets, file, doc, error)) return false;
     return BuildScene(doc, file, into, error);
 }
 
@@ -263,7 +265,7 @@ GameObject* SceneLoader::LoadTemplate(const std::string& file, std::string& erro
             return nullptr;
         }
     Value doc;
-    if (!ReadJsonFile(full, doc, error)) return nullptr;
+    if (!ReadJsonAsset(*m_assets, file, doc, error)) return nullptr;
     const Value* object = doc.GetKind() == Value::Kind::Record ? doc.AsRecord().Find("object") : nullptr;
     if (!object || doc.AsRecord().keys.size() != 1) {
         error = file + ": a template file must be {\"object\": {...}}";
@@ -296,9 +298,11 @@ GameObject* SceneLoader::LoadTemplate(const std::string& file, std::string& erro
 }
 
 SceneBuilder SceneLoader::Builder(const std::string& file) const {
-    std::string folder = m_assetFolder;
-    return [folder, file](Scene& into, std::string& error) {
-        SceneLoader loader(folder);
+    std::shared_ptr<const AssetReader> assets = m_assets;
+    std::string openError = m_openError;
+    return [assets, openError, file](Scene& into, std::string& error) {
+        if (!assets) return error = file + ": " + openError, false;
+        SceneLoader loader(assets);
         return loader.LoadScene(file, into, error);
     };
 }

@@ -2,12 +2,16 @@
 #include "engine/core/Engine.h"
 #include "engine/data/FieldConversion.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-/// Reads scene and template files (JSON) from one asset folder and builds their objects.
+class AssetReader;
+
+/// Reads scene and template files (JSON) from one asset root (an AssetReader) and builds their
+/// objects.
 ///
 /// A scene file is {"objects": [object, ...]}; a template file is {"object": object}. An object is
 ///   {"name": "Canvas", "tag": "Untagged", "layer": 5, "active": true,
@@ -19,16 +23,21 @@ namespace engine {
 ///
 /// Loading is all or nothing: objects and components are created first, references resolved
 /// second, and on any error the caller gets false with a message naming the file, the object path,
-/// the component and field, and the reason. Files are named relative to the asset folder; absolute
+/// the component and field, and the reason. Files are named relative to the asset root; absolute
 /// names and ".." steps are refused.
 class SceneLoader {
 public:
     /// Deepest object nesting (children of children ...) a file may have.
     static constexpr int kMaxObjectDepth = 32;
 
-    explicit SceneLoader(std::string assetFolder);
+    explicit SceneLoader(std::shared_ptr<const AssetReader> assets);
+    /// Reads from the folder or zip archive `root` (tools and tests name theirs).
+    explicit SceneLoader(const std::string& root);
+    ~SceneLoader();
 
-    const std::string& assetFolder() const { return m_assetFolder; }
+    /// The root's name; empty for a loader with no root (which reads nothing) or the bare root "".
+    const std::string& assetFolder() const;
+    const std::shared_ptr<const AssetReader>& assets() const { return m_assets; }
 
     /// Builds the objects of a scene file into `into`, a scene that is not live yet.
     bool LoadScene(const std::string& file, Scene& into, std::string& error);
@@ -40,14 +49,15 @@ public:
     /// error. nullptr with a reason on failure; a failed template leaves nothing in the store.
     GameObject* LoadTemplate(const std::string& file, std::string& error);
 
-    /// A SceneBuilder for an engine scene list that loads `file` with this loader's folder.
+    /// A SceneBuilder for an engine scene list that loads `file` from this loader's root.
     SceneBuilder Builder(const std::string& file) const;
 
     /// The file a template root came from, or empty (used by the writer).
     static std::string TemplateFileOf(const GameObject& root);
 
 private:
-    std::string m_assetFolder;
+    std::shared_ptr<const AssetReader> m_assets;
+    std::string m_openError; ///< why the root could not be opened, when it could not
     std::vector<std::string> m_templateStack; ///< templates being loaded, outermost first
 
     struct Pending;

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMesh.h"
 
+#include "engine/assets/SdlFile.h"
+
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshFile.h"
 
@@ -10,7 +12,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -137,22 +138,12 @@ NavMesh::~NavMesh() {
 }
 
 std::unique_ptr<NavMesh> NavMesh::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
-    if (!f) {
-        error = "cannot open navigation mesh " + path;
+    std::string read;
+    if (!SdlFile::ReadAll(path, kNavMeshMaxFileBytes, read, error)) {
+        error = "navigation mesh " + error;
         return nullptr;
     }
-    const std::streamoff size = f.tellg();
-    if (size < 0 || size_t(size) > kNavMeshMaxFileBytes) {
-        error = "navigation mesh " + path + " is too large";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    f.seekg(0);
-    if (!f.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot read navigation mesh " + path;
-        return nullptr;
-    }
+    std::vector<uint8_t> bytes(read.begin(), read.end());
     auto mesh = LoadMemory(std::move(bytes), error);
     if (!mesh) error = path + ": " + error;
     return mesh;

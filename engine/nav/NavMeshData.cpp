@@ -1,46 +1,23 @@
 #include "engine/nav/NavMeshData.h"
 
+#include "engine/assets/AssetName.h"
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavigationSystem.h"
 
 namespace engine {
 
-namespace {
-std::string& Folder() {
-    static std::string folder = ".";
-    return folder;
-}
-
-bool SafeRelative(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return name.find(':') == std::string::npos;
-}
-} // namespace
-
 ENGINE_DEFINE_COMPONENT(NavMeshData, Component) {
-    b.Field("file", &NavMeshData::file, "baked navigation mesh, relative to the asset folder");
-}
-
-void NavMeshData::SetAssetFolder(std::string folder) {
-    Folder() = folder.empty() ? std::string(".") : std::move(folder);
-}
-
-const std::string& NavMeshData::assetFolder() {
-    return Folder();
+    b.Field("file", &NavMeshData::file, "baked navigation mesh, named in the asset root");
 }
 
 void NavMeshData::Awake() {
     m_loaded = false;
-    if (!SafeRelative(file)) {
-        Log::Error("NavMeshData on " + gameObject().name() + ": refused file name \"" + file + "\"");
+    std::string error;
+    if (!CheckAssetName(file, error)) {
+        Log::Error("NavMeshData on " + gameObject().name() + ": refused file name \"" + file + "\": " + error);
         return;
     }
     NavigationSystem* nav = Engine::Current().GetSystem<NavigationSystem>();
@@ -48,7 +25,17 @@ void NavMeshData::Awake() {
         Log::Warning("NavMeshData: no navigation service; " + file + " not loaded");
         return;
     }
-    m_loaded = nav->LoadNavMesh(Folder() + "/" + file);
+    const std::shared_ptr<const AssetReader>& assets = Engine::Current().assets();
+    std::string bytes;
+    if (!assets) {
+        Log::Error("NavMeshData: no asset root; " + file + " not loaded");
+        return;
+    }
+    if (!assets->Read(file, bytes, error, kNavMeshMaxFileBytes)) {
+        Log::Error("navigation mesh refused: " + error);
+        return;
+    }
+    m_loaded = nav->LoadNavMeshFromMemory(std::vector<uint8_t>(bytes.begin(), bytes.end()), assets->Describe(file));
 }
 
 } // namespace engine

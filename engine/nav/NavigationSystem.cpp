@@ -96,11 +96,11 @@ bool NavigationSystem::LoadNavMesh(const std::string& path) {
     return true;
 }
 
-bool NavigationSystem::LoadNavMeshFromMemory(std::vector<uint8_t> bytes) {
+bool NavigationSystem::LoadNavMeshFromMemory(std::vector<uint8_t> bytes, const std::string& name) {
     std::string error;
     std::unique_ptr<NavMesh> mesh = NavMesh::LoadMemory(std::move(bytes), error);
     if (!mesh) {
-        Log::Error("navigation mesh refused: " + error);
+        Log::Error("navigation mesh refused: " + (name.empty() ? error : name + ": " + error));
         return false;
     }
     Install(std::move(mesh));

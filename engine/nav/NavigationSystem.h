@@ -36,7 +36,7 @@ public:
     /// loaded stays, and false is returned. Agents move over to the new mesh at their positions
     /// and plan again toward their destinations.
     bool LoadNavMesh(const std::string& path);
-    bool LoadNavMeshFromMemory(std::vector<uint8_t> bytes);
+    bool LoadNavMeshFromMemory(std::vector<uint8_t> bytes, const std::string& name = "");
     void UnloadNavMesh();
     const NavMesh* navMesh() const { return m_mesh.get(); }
 

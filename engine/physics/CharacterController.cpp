@@ -311,7 +311,10 @@ int CharacterController::Move(const Vec3& offset) {
         m_velocity = dt > 0 ? offset / dt : Vec3(0);
         return m_flags = CollisionNone;
     }
-    sys->SyncForQuery(startPos + center, glm::normalize(offset), glm::length(offset));
+    // What the capsule can meet on this move: within its size and the move's length, with room
+    // for the largest collider that is placed by its middle.
+    sys->SyncForMove(startPos + center, startPos + center + offset,
+                     std::max(height, 2 * radius) + glm::length(offset) + 4.0f);
 
     const float r = std::max(radius, 1e-3f);
     const float h = std::max(height, 2 * r);

@@ -181,7 +181,7 @@ void PhysicsSystem::SetGravity(const Vec3& g) {
 PhysicsSystem::QueryBatch::QueryBatch(PhysicsSystem& system) : m_system(system) {
     if (m_system.m_batchDepth++ == 0) {
         if (m_system.m_queryListener) m_system.m_queryListener(Vec3(0.0f), Vec3(0.0f), true);
-        m_system.Sync(false);
+        m_system.Sync(false, true);
     }
 }
 PhysicsSystem::QueryBatch::~QueryBatch() {
@@ -194,7 +194,25 @@ void PhysicsSystem::BeginFrame() {
 }
 
 void PhysicsSystem::SyncTransforms() {
-    Sync(true);
+    Sync(true, true);
+}
+
+namespace {
+bool NearTo(const Vec3& from, const Vec3& to, float reach, const Vec3& p) {
+    const Vec3 ab = to - from;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - from, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    const Vec3 d = p - (from + ab * t);
+    return glm::dot(d, d) <= reach * reach;
+}
+} // namespace
+
+bool PhysicsSystem::AnySimulatedBodyAwake() const {
+    for (const Rigidbody* r : m_world->bodies) {
+        const btRigidBody* b = r->m_state->body.get();
+        if (b && !r->isKinematic && b->isActive()) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -487,14 +505,18 @@ void PhysicsSystem::PushPose(Collider& c) {
     }
 }
 
-void PhysicsSystem::Sync(bool full) {
+void PhysicsSystem::Sync(bool full, bool forQuery, const NearSegment* near) {
     WorldState& w = *m_world;
     const uint64_t changes = Transform::changeCount();
-    if (!full && changes == m_syncedChanges) {
+    if (!full && changes == m_syncedChanges && !((forQuery || near) && m_deferred)) {
         m_lastSynced = 0; // nothing has moved since the last sync
         return;
     }
     m_syncedChanges = changes;
+    // The people's hit zones move every frame and are solid colliders without a body: only a
+    // query or an awake simulated body can meet them, so without either they wait.
+    const bool defer = !forQuery && !AnySimulatedBodyAwake();
+    if (!defer) m_deferred = false;
     if (full) {
         // Field changes: shapes, trigger flags, body settings.
         for (size_t i = 0; i < w.records.size(); ++i) {
@@ -557,6 +579,11 @@ void PhysicsSystem::Sync(bool full) {
         SyncRecord& rec = records[i];
         uint64_t v = rec.transform->worldVersion();
         if (v == rec.version) continue;
+        if (defer && !rec.collider->isTrigger && rec.collider->m_state->body == nullptr &&
+            rec.collider->m_state->object && !(near && NearTo(near->from, near->to, near->reach, rec.transform->position()))) {
+            m_deferred = true;
+            continue;
+        }
         rec.version = v;
         if (rec.movesWithBody) continue;
         PushPose(*rec.collider);

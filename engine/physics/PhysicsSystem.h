@@ -133,12 +133,29 @@ private:
     void Unregister(Rigidbody& r);
 
     /// `full` also checks shape fields, trigger flags and which body each collider belongs to.
-    void Sync(bool full);
+    /// `forQuery` brings everything up to date; otherwise (the frame's and the step's syncs) a
+    /// solid collider without a body that moved is left behind while no simulated body is awake to
+    /// meet it: queries, which read every collider, take it in first.
+    /// With `near`, a character's move: solid colliders without a body left behind by the frame's
+    /// sync are taken in only within `near->reach` metres of the segment the move covers.
+    struct NearSegment {
+        Vec3 from, to;
+        float reach;
+    };
+    void Sync(bool full, bool forQuery = false, const NearSegment* near = nullptr);
+    void SyncForMove(const Vec3& from, const Vec3& to, float reach) {
+        if (m_batchDepth != 0) return;
+        if (m_queryListener) m_queryListener(from, to, false);
+        const NearSegment near{from, to, reach};
+        Sync(false, false, &near);
+    }
+    bool m_deferred = false; ///< some moved colliders were left behind by a sync that was not a query's
+    bool AnySimulatedBodyAwake() const;
     QueryListener m_queryListener;
     void SyncForQuery(const Vec3& origin, const Vec3& unitDir, float maxDistance) {
         if (m_batchDepth != 0) return;
         if (m_queryListener) m_queryListener(origin, origin + unitDir * maxDistance, false);
-        Sync(false);
+        Sync(false, true);
     }
     bool ValidRay(const Vec3& origin, const Vec3& direction, float& maxDistance, Vec3& unitDir) const;
     void CastAll(const Vec3& origin, const Vec3& unitDir, float maxDistance, LayerMask mask, bool triggers,

@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__ANDROID__)
+#include <SDL.h>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -35,6 +39,18 @@ bool IsDigit(char c) {
 
 std::string AppPaths::DataFolderPath() {
     if (!Override().empty()) return Override();
+#if defined(__ANDROID__)
+    // The app's private folder, which SDL asks the activity for (the organisation and app names
+    // are not used there).
+    if (char* pref = SDL_GetPrefPath("studio", "sniper")) {
+        std::string folder = pref;
+        SDL_free(pref);
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        return folder;
+    }
+    Log::Error(Str("No private folder from the system: ", SDL_GetError()));
+    return {};
+#else
     std::string chosen = Env("SNIPER_DATA_DIR");
     if (!chosen.empty()) return chosen;
     // Relative XDG paths are invalid by the desktop convention and are ignored.
@@ -44,6 +60,7 @@ std::string AppPaths::DataFolderPath() {
     std::string home = Env("HOME");
     if (!home.empty()) return (std::filesystem::path(home) / ".local" / "share" / "sniper").string();
     return {};
+#endif
 }
 
 std::string AppPaths::DataFolder() {

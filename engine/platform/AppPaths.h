@@ -7,8 +7,8 @@ namespace engine {
 /// Where the application keeps its files, and who it is.
 ///
 /// The persistent data folder is, by priority: the folder given to SetDataFolder (the scenario
-/// runner, or the phone's start-up code with the app's internal storage path); the environment
-/// variable SNIPER_DATA_DIR; $XDG_DATA_HOME/sniper when XDG_DATA_HOME is an absolute path;
+/// runner); on Android the app's private folder (SDL_GetPrefPath); on the desktop the environment
+/// variable SNIPER_DATA_DIR, $XDG_DATA_HOME/sniper when XDG_DATA_HOME is an absolute path, then
 /// $HOME/.local/share/sniper. Main thread only.
 class AppPaths {
 public:

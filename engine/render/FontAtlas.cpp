@@ -2,32 +2,25 @@
 
 #include "engine/core/Log.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stb_truetype.h>
 
 namespace engine {
 
-bool FontAtlas::Load(const std::string& path) {
+bool FontAtlas::Load(const std::string& bytes, const std::string& label) {
     m_loaded = false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        Log::Warning(Str("font ", path, " not found; text is drawn as boxes"));
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    // stb_truetype trusts the file's tables; the font is one of the game's own assets.
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-        Log::Warning(Str("font ", path, " cannot be read; text is drawn as boxes"));
+    const int offset = bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&info, data, offset)) {
+        Log::Warning(Str("font ", label, " cannot be read; text is drawn as boxes"));
         return false;
     }
     std::vector<stbtt_bakedchar> baked(kCount);
     m_bitmap.assign(size_t(kAtlasSize) * kAtlasSize, 0);
-    int rows = stbtt_BakeFontBitmap(data.data(), 0, float(kBakeSize), m_bitmap.data(), kAtlasSize, kAtlasSize,
+    int rows = stbtt_BakeFontBitmap(data, offset, float(kBakeSize), m_bitmap.data(), kAtlasSize, kAtlasSize,
                                     kFirst, kCount, baked.data());
-    if (rows <= 0) Log::Warning(Str("font ", path, ": not every glyph fits the atlas"));
+    if (rows <= 0) Log::Warning(Str("font ", label, ": not every glyph fits the atlas"));
     m_glyphs.resize(kCount);
     for (int i = 0; i < kCount; ++i) {
         const stbtt_bakedchar& b = baked[size_t(i)];

@@ -20,9 +20,9 @@ public:
         float advance = 0;                    ///< bake pixels
     };
 
-    /// Loads and rasterises the font file. False (and logged) when the file is missing or unreadable;
-    /// the atlas then stays empty and text is drawn as boxes.
-    bool Load(const std::string& path);
+    /// Rasterises a TrueType font file's bytes (`label` names it in the log). False (and logged)
+    /// when they are not a font; the atlas then stays empty and text is drawn as boxes.
+    bool Load(const std::string& bytes, const std::string& label);
     bool loaded() const { return m_loaded; }
     /// The glyph for a codepoint; '?' for ones outside the atlas. nullptr when not loaded.
     const Glyph* Find(uint32_t codepoint) const;

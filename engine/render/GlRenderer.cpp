@@ -1,6 +1,8 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ShaderSources.h"
 
+#include "engine/assets/AssetReader.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -23,12 +25,6 @@
 #include <map>
 #include <tuple>
 
-#ifndef SNIPER_FONT_PATH
-#define SNIPER_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
-#ifndef SNIPER_FONT_BOLD_PATH
-#define SNIPER_FONT_BOLD_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-#endif
 
 namespace engine {
 namespace {
@@ -390,10 +386,21 @@ bool GlRenderer::Init(std::string& error) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    const char* paths[2] = {SNIPER_FONT_PATH, SNIPER_FONT_BOLD_PATH};
+    // The two faces ship in the asset root of the running engine.
+    const AssetReader* assets = Engine::HasCurrent() ? Engine::Current().assets().get() : nullptr;
+    const char* fonts[2] = {kRegularFont, kBoldFont};
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < 2; ++i) {
-        if (!m_fonts[i].Load(paths[i])) continue;
+        std::string bytes, why;
+        if (!assets) {
+            Log::Warning(Str("font ", fonts[i], ": no asset root; text is drawn as boxes"));
+            continue;
+        }
+        if (!assets->Read(fonts[i], bytes, why)) {
+            Log::Warning(Str("font ", why, "; text is drawn as boxes"));
+            continue;
+        }
+        if (!m_fonts[i].Load(bytes, assets->Describe(fonts[i]))) continue;
         gl.GenTextures(1, &m_fontTextures[i]);
         gl.BindTexture(GL_TEXTURE_2D, m_fontTextures[i]);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,

@@ -35,6 +35,10 @@ struct FrameScene {
 
 class GlRenderer {
 public:
+    /// The interface's faces, read from the running engine's asset root when the renderer starts.
+    static constexpr const char* kRegularFont = "fonts/DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
+
     explicit GlRenderer(GlFlavor flavor) : m_flavor(flavor) {}
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;

@@ -1,22 +1,26 @@
 #include "engine/render/PictureFiles.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/TextureLibrary.h"
 
 #include <stb_image.h>
 
-#include <algorithm>
+#include <climits>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace engine {
 
-bool LoadPictureFile(const std::string& path, const std::string& name) {
+bool LoadPictureBytes(const std::string& bytes, const std::string& name, const std::string& label) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_uc* pixels = bytes.size() > size_t(INT_MAX)
+                          ? nullptr
+                          : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w,
+                                                  &h, &channels, 4);
     if (!pixels) {
-        Log::Warning("picture " + path + " cannot be read: " + std::string(stbi_failure_reason()));
+        Log::Warning("picture " + label + " cannot be read: " +
+                     std::string(bytes.size() > size_t(INT_MAX) ? "too large" : stbi_failure_reason()));
         return false;
     }
     // The library keeps rows from the bottom up; a file has them from the top down.
@@ -28,16 +32,18 @@ bool LoadPictureFile(const std::string& path, const std::string& name) {
     return TextureLibrary::Register(name, w, h, std::move(rgba), false);
 }
 
-int LoadPictureFolder(const std::string& folder) {
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return 0;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".png") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+int LoadPictureFolder(const AssetReader& assets, std::string_view folder) {
     int loaded = 0;
-    for (const auto& file : files)
-        if (LoadPictureFile(file.string(), file.stem().string())) ++loaded;
+    for (const std::string& file : assets.List(folder, ".png")) {
+        std::string bytes, error;
+        if (!assets.Read(file, bytes, error)) {
+            Log::Warning("picture " + error);
+            continue;
+        }
+        const size_t slash = file.rfind('/');
+        const std::string stem = file.substr(slash + 1, file.size() - slash - 1 - 4);
+        if (LoadPictureBytes(bytes, stem, assets.Describe(file))) ++loaded;
+    }
     return loaded;
 }
 

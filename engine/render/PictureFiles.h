@@ -1,15 +1,18 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace engine {
 
-/// Registers every PNG file of `folder` into the TextureLibrary under its file name without the
-/// extension ("mission_3.png" becomes the picture "mission_3"), as an interface picture (clamped
-/// uvs). Files that cannot be read are logged and skipped; a missing folder loads nothing. Returns
-/// how many pictures were registered.
-int LoadPictureFolder(const std::string& folder);
+class AssetReader;
 
-/// Reads one PNG file into `name`; false (logged) when it cannot be read.
-bool LoadPictureFile(const std::string& path, const std::string& name);
+/// Registers every PNG asset directly inside `folder` of the asset root (as its index lists them)
+/// into the TextureLibrary under its file name without the extension ("pictures/mission_3.png"
+/// becomes the picture "mission_3"), as an interface picture (clamped uvs). Pictures that cannot
+/// be read are logged and skipped. Returns how many pictures were registered.
+int LoadPictureFolder(const AssetReader& assets, std::string_view folder);
+
+/// Decodes PNG bytes into the picture `name`; false (logged, naming `label`) when they cannot be.
+bool LoadPictureBytes(const std::string& bytes, const std::string& name, const std::string& label);
 
 } // namespace engine

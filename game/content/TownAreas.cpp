@@ -1,5 +1,6 @@
 #include "game/content/TownAreas.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
 #include "engine/data/JsonValue.h"
@@ -98,6 +99,16 @@ bool TownAreas::Load(const std::string& path, TownAreas& out, std::string& error
     return true;
 }
 
+bool TownAreas::Load(const engine::AssetReader& assets, TownAreas& out, std::string& error) {
+    engine::Value document;
+    if (!engine::ReadJsonAsset(assets, kFile, document, error)) return false;
+    if (!Read(document, out, error)) {
+        error = assets.Describe(kFile) + ": " + error;
+        return false;
+    }
+    return true;
+}
+
 bool TownAreas::Find(std::string_view name, engine::NavArea& number, std::string& error) const {
     for (const Area& a : m_areas)
         if (a.name == name) {
@@ -142,16 +153,15 @@ void TownAreas::ApplyCosts(engine::NavigationSystem& navigation) const {
         navigation.SetAreaCost(a.number, a.cost);
 }
 
-bool TownAreas::Install(engine::NavigationSystem& navigation, const std::string& assetFolder) {
-    const std::filesystem::path path = std::filesystem::path(assetFolder) / kFile;
-    std::error_code ec;
-    if (assetFolder.empty() || !std::filesystem::exists(path, ec)) {
-        engine::Log::Info("navigation: no " + path.string() + "; every area costs 1");
+bool TownAreas::Install(engine::NavigationSystem& navigation, const engine::AssetReader* assets) {
+    if (!assets || !assets->Exists(kFile)) {
+        engine::Log::Info(std::string("navigation: no ") + (assets ? assets->Describe(kFile) : kFile) +
+                          "; every area costs 1");
         return true;
     }
     TownAreas table;
     std::string error;
-    if (!Load(path.string(), table, error)) {
+    if (!Load(*assets, table, error)) {
         engine::Log::Error("navigation areas: " + error);
         return false;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace engine {
+class AssetReader;
 class NavigationSystem;
 class Value;
 } // namespace engine
@@ -37,6 +38,8 @@ public:
     /// Reads a table file; false with a reason naming the file and the entry. `out` is untouched
     /// on failure.
     static bool Load(const std::string& path, TownAreas& out, std::string& error);
+    /// Reads kFile from an asset root, the same way.
+    static bool Load(const engine::AssetReader& assets, TownAreas& out, std::string& error);
     /// Reads a table from a parsed document.
     static bool Read(const engine::Value& document, TownAreas& out, std::string& error);
 
@@ -56,10 +59,10 @@ public:
     /// Sets each area's cost on the navigation service.
     void ApplyCosts(engine::NavigationSystem& navigation) const;
 
-    /// Reads `<assetFolder>/nav/areas.json` and sets its costs on the navigation service. A folder
-    /// without the file leaves every cost at 1 (logged); a broken file is logged as an error and
-    /// false is returned.
-    static bool Install(engine::NavigationSystem& navigation, const std::string& assetFolder);
+    /// Reads kFile from the asset root and sets its costs on the navigation service. No root, or
+    /// a root without the file, leaves every cost at 1 (logged); a broken file is logged as an
+    /// error and false is returned.
+    static bool Install(engine::NavigationSystem& navigation, const engine::AssetReader* assets);
 
 private:
     std::vector<Area> m_areas;

@@ -15,9 +15,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 
 # Every module is imported by name: one that fails to import stops the generator with its error,
 # instead of silently dropping its objects from every scene.
+import asset_index  # noqa: E402
 import cars  # noqa: E402
 import crowd  # noqa: E402
 import hud  # noqa: E402
@@ -163,6 +165,10 @@ def main():
     special.write_templates(lambda rel, root: write_template(os.path.join(ASSETS, rel), root), ASSETS)
 
     write_json(os.path.join(ASSETS, "scenes.json"), [{"name": n, "file": f} for n, f in SCENES])
+    # The index of every file of assets/, which the game reads in place of listing folders (only
+    # for assets/ itself: a partial --out folder is compared file by file).
+    if not out:
+        asset_index.write()
 
 
 if __name__ == "__main__":

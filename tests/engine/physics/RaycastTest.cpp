@@ -250,3 +250,21 @@ TEST(Raycast, ShortRayStartingJustOutsideACapsuleHitsIt) {
         }
     EXPECT_EQ(misses, 0) << "of " << cases;
 }
+
+// A solid collider without a body that moves while nothing simulated is awake (a walking person's
+// hit zone) waits for the next query instead of being pushed to the broadphase by every frame's
+// and step's sync: the frames leave it behind and the query still meets it where it now stands.
+TEST(Raycast, ASolidColliderMovedBetweenFramesIsMetWhereItStands) {
+    PhysicsFixture f;
+    BoxCollider* box = f.Box("Zone", {0, 0, 5}, Vec3(1), 0);
+    f.Steps(1);
+    for (int frame = 1; frame <= 3; ++frame) {
+        box->transform().SetPosition({float(frame), 0, 5});
+        f.Steps(1);
+        EXPECT_EQ(f.physics.lastSyncedCount(), 0u) << "left for the next query, frame " << frame;
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(f.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 10));
+    ASSERT_TRUE(f.physics.Raycast({3, 0, 0}, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.collider, box);
+}

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include "engine/assets/SdlFile.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/TextLayout.h"
@@ -98,7 +99,10 @@ TEST_F(UiRender, ShineMaterialReadsItsNamedParameters) {
 // Layout without GL.
 TEST(TextLayout, WrapsAlignsAndFallsBackToBoxes) {
     FontAtlas regular;
-    const bool haveFont = regular.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    std::string bytes, error;
+    ASSERT_TRUE(SdlFile::ReadAll(SNIPER_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf", 1 << 24, bytes, error)) << error;
+    const bool haveFont = regular.Load(bytes, "DejaVuSans.ttf");
+    EXPECT_TRUE(haveFont);
     std::vector<GlyphQuad> quads;
     const UiRect rect{10, 10, 120, 200};
     LayoutText(Text("one two three four five six", rect, {1, 1, 1, 1}), haveFont ? &regular : nullptr,

@@ -2,6 +2,7 @@
 // table can hold, each named.
 #include "game/content/TownAreas.h"
 
+#include "engine/assets/AssetReader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonValue.h"
@@ -92,17 +93,21 @@ TEST(TownAreas, InstallSetsTheTablesCostsOnTheNavigationService) {
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "town_areas_install";
     std::filesystem::create_directories(folder / "nav");
     engine::NavigationSystem nav;
+    std::string error;
+    std::shared_ptr<const engine::AssetReader> assets = engine::AssetReader::Open(folder.string(), error);
+    ASSERT_TRUE(assets) << error;
+    EXPECT_TRUE(TownAreas::Install(nav, nullptr)) << "no root at all is no failure either";
     // No table: every cost stays 1, and that is no failure.
     std::filesystem::remove(folder / "nav" / "areas.json");
-    EXPECT_TRUE(TownAreas::Install(nav, folder.string()));
+    EXPECT_TRUE(TownAreas::Install(nav, assets.get()));
     EXPECT_EQ(nav.areaCost(1), 1.0f);
     std::ofstream(folder / "nav" / "areas.json")
         << R"({"areas": [{"name": "Road", "number": 1, "cost": 4}, {"name": "Path", "number": 2}]})";
-    EXPECT_TRUE(TownAreas::Install(nav, folder.string()));
+    EXPECT_TRUE(TownAreas::Install(nav, assets.get()));
     EXPECT_EQ(nav.areaCost(1), 4.0f);
     EXPECT_EQ(nav.areaCost(2), 1.0f);
     std::ofstream(folder / "nav" / "areas.json")
         << R"({"areas": [{"name": "Road", "number": 1, "cost": 9}, {}]})";
-    EXPECT_FALSE(TownAreas::Install(nav, folder.string()));
+    EXPECT_FALSE(TownAreas::Install(nav, assets.get()));
     EXPECT_EQ(nav.areaCost(1), 4.0f) << "a broken table sets nothing";
 }

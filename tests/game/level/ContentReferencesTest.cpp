@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/assets/AssetReader.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/MeshLibrary.h"
@@ -213,7 +214,7 @@ TEST(ContentReferences, EveryNameInEveryCommittedSceneAndTemplateResolves) {
     ASSERT_TRUE(engine) << error;
     game::RegisterProceduralArt(); // the meshes, pictures and clips the game makes at start
     // and the pictures drawn ahead of time (the menu's mission cards), which a drawing game loads
-    EXPECT_GT(engine::LoadPictureFolder(SNIPER_SOURCE_DIR "/assets/pictures"), 0);
+    EXPECT_GT(engine::LoadPictureFolder(*engine->assets(), "pictures"), 0);
     auto* audio = engine->GetSystem<engine::AudioSystem>();
     ASSERT_TRUE(audio);
     game::TownAreas areas;
@@ -228,12 +229,11 @@ TEST(ContentReferences, EveryNameInEveryCommittedSceneAndTemplateResolves) {
         for (engine::GameObject* root : engine->activeScene().roots())
             check.Object(*root, "scene " + name + ":");
     }
-    // Every template file, whether or not a scene uses it.
-    engine::SceneLoader loader(options.assetFolder);
+    // Every template file the asset index lists, whether or not a scene uses it.
+    engine::SceneLoader loader(engine->assets());
     int templates = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(options.assetFolder + "/templates")) {
-        if (entry.path().extension() != ".json") continue;
-        const std::string rel = std::filesystem::relative(entry.path(), options.assetFolder).string();
+    for (const std::string& rel : engine->assets()->index()) {
+        if (rel.rfind("templates/", 0) != 0 || rel.size() < 5 || rel.compare(rel.size() - 5, 5, ".json") != 0) continue;
         engine::GameObject* root = loader.LoadTemplate(rel, error);
         EXPECT_TRUE(root) << rel << ": " << error;
         if (root) check.Object(*root, rel + ":");

@@ -3,6 +3,7 @@
 // a 16:9 and a wide phone screen.
 #include "ScenarioHarness.h"
 
+#include "engine/assets/SdlFile.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UiSystem.h"
@@ -12,8 +13,13 @@
 
 namespace {
 
-const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const kFont = SNIPER_SOURCE_DIR "/assets/fonts/DejaVuSans.ttf";
+const char* const kBoldFont = SNIPER_SOURCE_DIR "/assets/fonts/DejaVuSans-Bold.ttf";
+
+bool LoadFont(engine::FontAtlas& font, const char* path) {
+    std::string bytes, error;
+    return engine::SdlFile::ReadAll(path, 1 << 24, bytes, error) && font.Load(bytes, path);
+}
 
 struct Drawn {
     std::string text;
@@ -74,10 +80,9 @@ struct Screen {
 
 TEST(TextSize, LabelsGrowAndStillFitTheirBoxes) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no DejaVu font on this machine";
     engine::FontAtlas fonts[2];
-    ASSERT_TRUE(fonts[0].Load(kFont));
-    fonts[1].Load(kBoldFont);
+    ASSERT_TRUE(LoadFont(fonts[0], kFont));
+    ASSERT_TRUE(LoadFont(fonts[1], kBoldFont));
     const std::string mission = R"("CurrentLevel": 4, "LevelCompleted": 9, "Controls": 1)";
     const std::string close = R"({"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}})";
     const std::string menu =
