@@ -1,5 +1,7 @@
 #include "GameServices.h"
 
+#include "BackKey.h"
+
 #include "AdvertOverlay.h"
 #include "GameAim.h"
 #include "PlatformStandIns.h"
@@ -323,6 +325,8 @@ void InstallServices(engine::Engine& engine, const ServiceOptions& options,
     engine.AddSystem<ScriptedKeys>();
     engine.AddSystem<ScriptedController>();
     engine.AddSystem<engine::UiSystem>();
+    // Esc and the back button, once the frame's keys are in and the UI has taken its fingers.
+    engine.AddSystem<BackKey>();
     // The game's own systems (the controller's menu navigation) come after the UI, whose layout
     // of the frame they read.
     engine::SystemRegistry::InstallAll(engine);

@@ -4,41 +4,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/devtools/DevOverlay.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "game/level/AppliedOptions.h"
-#include "game/level/CanvasControls.h"
 #include "game/level/Levels.h"
-#include "game/menu/MainMenuManager.h"
 #include "game/state/GameOptions.h"
-#include "game/weapon/KillReplay.h"
 #include "game/state/SavedState.h"
 
 namespace sniper {
 namespace {
-
-/// Esc pauses and resumes a level, as a phone's back button would; it does nothing over a result
-/// panel or the statement, and ends a replay of the last kill.
-void HandleEscape() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    // In the menu it steps back, and on the home page asks whether to quit.
-    if (auto* menu = engine::Engine::Current().FindObjectOfType<game::MainMenuManager>()) {
-        menu->BackButton();
-        return;
-    }
-    // Over a replay of the last kill it ends the replay.
-    if (game::KillReplay* replay = game::KillReplay::m_Instance.Get(); replay && replay->playing) {
-        replay->Stop();
-        return;
-    }
-    game::CanvasControls* canvas = game::CanvasControls::m_instance.Get();
-    if (!canvas || !canvas->isActiveAndEnabled()) return;
-    if (canvas->m_currentPanel == 0 || canvas->m_currentPanel == 1) canvas->PauseFuntion();
-}
 
 /// The frame rate the player's frame cap asks for; 0 for none.
 int CappedFps() {
@@ -73,7 +50,6 @@ int RunWindowed(engine::Engine& engine, const ServiceOptions& options, int start
     while (window.PumpEvents() && !engine::Application::quitRequested()) {
         const double dt = window.FrameSeconds();
         overlay.RecordFrame(dt);
-        HandleEscape();
         engine.Frame(dt);
         window.Present();
         if (optionsSeen != game::GameOptions::Revision()) {

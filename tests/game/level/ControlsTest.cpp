@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,5 +102,60 @@ TEST(Controls, TheScopeStaysRoundAndTheFireButtonOnScreenAtEverySizeAndAspect) {
         EXPECT_GE(fire.y, 0);
         EXPECT_LE(fire.x + fire.w, float(size.w));
         EXPECT_LE(fire.y + fire.h, float(size.h));
+    }
+}
+
+TEST(Controls, EscClosesExactlyTheTopMostThingOnScreen) {
+    // Each row: a session that puts something on screen, then one Esc (and in some rows a second),
+    // and what must be open after each. The phone's back button arrives as the same key.
+    const std::string close = R"({"at": 1.5, "press": "Button", "on": {"path": "Canvas/Panels/Statement/Frame/Close"}})";
+    const std::string level = R"("scene": "Kestrova 1", "prefs": {"CurrentLevel": 0}, "seed": 4, "fps": 30)";
+    // A returning player: named, the notice accepted, every timed reward taken (no popup).
+    const std::string menu = R"("scene": 0, "seed": 4, "fps": 30, "prefs": {"FirstTime": 1, "PlayerName": "Ann",
+        "PrivacyAccepted": 1, "oneTimeTime": 1, "totalRewardGet": 7, "Gotit": 7})";
+    const std::string pause = R"(CanvasControls.m_Panels[1].activeInHierarchy)";
+    const std::string statement = R"(CanvasControls.m_Panels[4].activeInHierarchy)";
+    const std::string pauseOptions = R"(OptionsPages.m_Options.activeInHierarchy)";
+    const std::string pauseMain = R"(OptionsPages.m_Main.activeInHierarchy)";
+    struct Row {
+        const char* what;
+        std::string head, setup;
+        std::vector<std::pair<std::string, std::string>> afterFirst, afterSecond;
+    };
+    const Row rows[] = {
+        {"the statement: nothing opens under it", level, "",
+         {{statement, "true"}, {pause, "false"}}, {{statement, "true"}, {pause, "false"}}},
+        {"the bare HUD: the pause panel opens, then closes", level, close,
+         {{pause, "true"}}, {{pause, "false"}}},
+        {"the pause panel's options page: back to the pause panel, then the game", level,
+         close + R"(, {"at": 1.8, "key": "Escape"}, {"at": 2.0, "call": "OptionsPages.ShowOptions", "on": {"path": "Canvas/Panels/Pause"}})",
+         {{pause, "true"}, {pauseOptions, "false"}, {pauseMain, "true"}}, {{pause, "false"}}},
+        {"the menu's options page: back to settings, not past it", menu,
+         R"({"at": 0.5, "call": "MainMenuManager.MainSettingBtn"},
+            {"at": 0.7, "call": "OptionsPages.ShowOptions", "on": {"path": "MenuCanvas/Panels/SettingsPanel"}})",
+         {{"MainMenuManager.m_currentPanel", "6"}, {pauseOptions, "false"}},
+         {{"MainMenuManager.m_currentPanel", "2"}}},
+        {"the leaderboard over the home page: it closes, the quit question waits for the next Esc", menu,
+         R"({"at": 1.0, "call": "MainMenuManager.MainLeaderBoard"})",
+         {{"MainMenuManager.m_currentPanel", "2"}}, {{"MainMenuManager.m_currentPanel", "8"}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto reads = [](const std::vector<std::pair<std::string, std::string>>& want) {
+            std::string list;
+            for (const auto& [path, value] : want) list += (list.empty() ? "\"" : ", \"") + path + "\"";
+            return "[" + list + "]";
+        };
+        std::string steps = r.setup.empty() ? "" : r.setup + ", ";
+        steps += R"({"at": 2.5, "key": "Escape"}, {"at": 2.7, "read": )" + reads(r.afterFirst) +
+                 R"(, "as": "first"}, {"at": 2.9, "key": "Escape"}, {"at": 3.1, "read": )" + reads(r.afterSecond) +
+                 R"(, "as": "second"})";
+        gametest::Session s = gametest::Play("{" + r.head + R"(, "duration": 3.2, "steps": [)" + steps + "]}");
+        ASSERT_EQ(s.code, 0) << s.error;
+        EXPECT_EQ(s.At("errors"), "[]");
+        for (const auto& [path, value] : r.afterFirst)
+            EXPECT_EQ(s.At("readings>first>" + path), value) << "after one Esc: " << path;
+        for (const auto& [path, value] : r.afterSecond)
+            EXPECT_EQ(s.At("readings>second>" + path), value) << "after two: " << path;
     }
 }
