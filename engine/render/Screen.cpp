@@ -6,12 +6,16 @@ namespace engine {
 namespace {
 struct ScreenSize {
     int width = 1280, height = 720;
+    bool set = false;
 };
-/// The current engine's screen, or the process's when no engine runs.
-ScreenSize& Size() {
-    if (ScreenSize* own = Engine::CurrentLocal<ScreenSize>()) return *own;
+ScreenSize& Process() {
     static ScreenSize process;
     return process;
+}
+/// The current engine's screen once it has been sized, else the process's.
+const ScreenSize& Size() {
+    if (const ScreenSize* own = Engine::CurrentLocal<ScreenSize>(); own && own->set) return *own;
+    return Process();
 }
 } // namespace
 
@@ -23,7 +27,8 @@ int Screen::height() {
 }
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) return;
-    Size().width = width;
-    Size().height = height;
+    ScreenSize* own = Engine::CurrentLocal<ScreenSize>();
+    ScreenSize& size = own ? *own : Process();
+    size = {width, height, true};
 }
 } // namespace engine

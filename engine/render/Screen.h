@@ -4,8 +4,8 @@ namespace engine {
 
 /// Size of the game's screen in pixels. The render system keeps it equal to its context's size;
 /// without a renderer (headless runs) it keeps what SetSize was last given (1280 x 720 at first).
-/// Each engine has its own screen, 1280 x 720 until it is set; outside any engine there is one for
-/// the process.
+/// Each engine has its own screen once SetSize is called while it runs; until then it reads the
+/// process's, which is what SetSize set while no engine ran.
 class Screen {
 public:
     static int width();

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -343,7 +345,9 @@ TEST_F(Window, TheAppSentAwayAndBackKeepsItsStoreAndItsPicture) {
     auto& render = engine.AddSystem<RenderSystem>(window.CreateRenderContext());
     if (!render.hasContext()) GTEST_SKIP() << "the renderer does not start on this window's GL";
 
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "lifecycle_store";
+    // A folder of this process's own: other runs of the suite on the machine use the same temp folder.
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("lifecycle_store-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::string error;
     auto store = KeyValueStore::Open((folder / "state.db").string(), "PlayerPrefs", error);
