@@ -15,9 +15,13 @@ GUN_NAMES = ["RANGER", "WARDEN", "SHADE", "MARSH HAWK", "VECTOR", "LONGBOW", "TI
 
 
 # The rifle stand: the menu camera looks along +z at the rifles, which stand left of the middle so
-# the shop's card on the right leaves them in view.
+# the shop's card on the right leaves them in view, centred between the two arrows.
 CAMERA_POS = (0, 0.02, -3.0)
-GUNS_POS = (-0.5, 0.04, 0.0)
+GUNS_POS = (-0.67, 0.04, 0.0)
+# The longest a rifle may be, in metres at the stand, to lie between the arrows on a 16:9 screen and
+# on a wide phone's alike (the canvas scales with both sides of the screen, the 3D view with its
+# height); longer rifles are shown smaller.
+STAND_LENGTH = 0.95
 
 
 def build(panels, menu):
@@ -32,7 +36,7 @@ def build(panels, menu):
     button(p, "PreviousGun", "", [mmm("GunsPreBtn")], picture="icon_arrow_left", pressed="icon_arrow_left",
            disabled="icon_arrow_left", amin=(0.5, 0.5), pos=(-575, 40), size=(80, 80))
     button(p, "NextGun", "", [mmm("GunsNextBtn")], picture="icon_arrow_right", pressed="icon_arrow_right",
-           disabled="icon_arrow_right", amin=(0.5, 0.5), pos=(-75, 40), size=(80, 80))
+           disabled="icon_arrow_right", amin=(0.5, 0.5), pos=(5, 40), size=(80, 80))
     # The scope choice under the rifle.
     scope = image(p, "Scope", "", [0.02, 0.03, 0.05, 0.7], amin=(0.5, 0), pos=(-325, 130), size=(500, 120))
     button(scope, "PreviousScope", "", [mmm("ScopePreBtn")], picture="icon_arrow_left", pressed="icon_arrow_left",
@@ -87,7 +91,9 @@ def _rifle_model(index):
     receiver_top = 0.095 if tall else 0.0725
     # From the butt (about 0.42 m behind the grip) to the muzzle, the middle is the turning point.
     centre = -(player.RECEIVER_FRONT + art["barrel"] + player.MUZZLE_LENGTH[art["muzzle"]] - 0.42) * 0.5
-    rifle = Obj(f"Rifle{index}", active=False)
+    length = 0.42 + player.RECEIVER_FRONT + art["barrel"] + player.MUZZLE_LENGTH[art["muzzle"]]
+    shown = round(min(1.0, STAND_LENGTH / length), 3)
+    rifle = Obj(f"Rifle{index}", active=False, scale=(shown, shown, shown))
     rifle.comp("Turntable", degreesPerSecond=18.0, swing=32.0, baseYaw=90.0)
     holder = rifle.child("ScopeHolder", pos=(0, 0, centre))
     for s in range(player.SCOPE_VARIANTS):
