@@ -254,6 +254,28 @@ void DeclareDeviceKeys(engine::ScenarioRunner& runner) {
         if (auto* input = engine::Input::System()) input->QueueControllerConnected(v.AsBool());
         return true;
     });
+    runner.DeclareKey(Section::Devices, "insets", [](const engine::Value& v, std::string& error) {
+        if (v.GetKind() != engine::Value::Kind::Record)
+            return error = "expected {\"left\", \"right\", \"top\", \"bottom\"} in pixels", false;
+        engine::SafeInsets insets;
+        const std::pair<const char*, float*> sides[] = {
+            {"left", &insets.left}, {"right", &insets.right}, {"top", &insets.top}, {"bottom", &insets.bottom}};
+        const engine::Value::Record& r = v.AsRecord();
+        for (const std::string& key : r.keys)
+            if (std::none_of(std::begin(sides), std::end(sides), [&key](const auto& s) { return key == s.first; }))
+                return error = "unknown side " + key, false;
+        for (const auto& [name, value] : sides) {
+            const engine::Value* side = r.Find(name);
+            if (!side) continue;
+            if (!side->IsNumber() || side->AsNumber() < 0)
+                return error = std::string(name) + " must be a number of pixels, 0 or more", false;
+            *value = float(side->AsNumber());
+        }
+        auto* ui = engine::Engine::Current().GetSystem<engine::UiSystem>();
+        if (!ui) return error = "no UI system", false;
+        if (!ui->SetSafeInsets(insets)) return error = "the insets leave less than half the screen", false;
+        return true;
+    });
     runner.DeclareKey(Section::Devices, "acceleration", [](const engine::Value& v, std::string& error) {
         float a[3] = {0, 0, 0};
         if (!engine::detail::ReadNumberList(v, a, 3, error)) return false;

@@ -41,6 +41,7 @@ const std::vector<VerbShape>& Shapes() {
         {"read", {"as", "on"}, true},
         {"load", {}, true},
         {"clock", {}, true},
+        {"app", {}, true},
         {"press", {"on"}, false},
         {"slide", {"value", "on"}, false},
         {"type", {"text", "on"}, false},
@@ -389,6 +390,10 @@ bool ScenarioRunner::ParseStep(int index, const Value& step, std::string& error)
     } else if (verb == "load") {
         if (!IsText(&arg) && !(arg.GetKind() == Value::Kind::Int && arg.AsInt() >= 0))
             return fail("expected a scene name or index");
+    } else if (verb == "app") {
+        if (!IsText(&arg) || (arg.AsText() != "background" && arg.AsText() != "foreground" &&
+                              arg.AsText() != "terminating" && arg.AsText() != "lowmemory"))
+            return fail("expected \"background\", \"foreground\", \"terminating\" or \"lowmemory\"");
     } else if (verb == "clock") {
         bool ok = arg.GetKind() == Value::Kind::Record && !arg.AsRecord().keys.empty();
         if (ok)
@@ -495,6 +500,20 @@ void ScenarioRunner::Execute(const Step& step) {
         bool ok = arg.GetKind() == Value::Kind::Int ? m_engine.LoadScene(int(arg.AsInt()))
                                                     : m_engine.LoadScene(arg.AsText());
         if (!ok) Record(step, "no scene " + arg.Describe());
+    } else if (step.verb == "app") {
+        // What the operating system does to a phone app, through the same path as SDL's events.
+        const std::string& what = arg.AsText();
+        if (what == "background") {
+            m_engine.PostAppEvent(AppEvent::WillEnterBackground);
+            m_engine.PostAppEvent(AppEvent::DidEnterBackground);
+        } else if (what == "foreground") {
+            m_engine.PostAppEvent(AppEvent::WillEnterForeground);
+            m_engine.PostAppEvent(AppEvent::DidEnterForeground);
+        } else if (what == "terminating") {
+            m_engine.PostAppEvent(AppEvent::Terminating);
+        } else {
+            m_engine.PostAppEvent(AppEvent::LowMemory);
+        }
     } else if (step.verb == "clock") {
         // Moves the wall clock on (or back): the session's clock keeps running from there.
         double seconds = 0;
@@ -658,14 +677,21 @@ int64_t ScenarioRunner::PlayFrames(bool& stopped) {
         double now = double(k) / m_fps;
         m_currentNow = now;
         ApplyClock(now);
-        while (next < m_steps.size() && m_steps[next].at <= now + kTimeEpsilon)
+        while (next < m_steps.size() && m_steps[next].at <= now + kTimeEpsilon && !m_engine.appState().terminating())
             Execute(m_steps[next++]);
+        // The system ended the app: no frame runs after it.
+        if (m_engine.appState().terminating()) {
+            frames = k;
+            break;
+        }
         m_engine.Frame(1.0 / m_fps);
     }
+    const bool terminated = m_engine.appState().terminating();
     for (; next < m_steps.size(); ++next)
-        Record(m_steps[next], stopped ? std::string("not run: the session was stopped")
-                                      : "not run: at " + Value(m_steps[next].at).Describe() +
-                                            " s is after the end of the session");
+        Record(m_steps[next], stopped      ? std::string("not run: the session was stopped")
+                              : terminated ? std::string("not run: the app was terminated")
+                                           : "not run: at " + Value(m_steps[next].at).Describe() +
+                                                 " s is after the end of the session");
     return frames;
 }
 

@@ -106,6 +106,30 @@ void UiSystem::SceneUnloading(Scene&) {
 // Layout and drawing
 // ---------------------------------------------------------------------------------------------
 
+bool UiSystem::SetSafeInsets(const SafeInsets& insets) {
+    const float values[] = {insets.left, insets.right, insets.top, insets.bottom};
+    for (float v : values)
+        if (!std::isfinite(v) || v < 0) {
+            Log::Error(Str("UI: safe-area insets refused: ", v));
+            return false;
+        }
+    const int w = m_input ? m_input->screenWidth() : 1280;
+    const int h = m_input ? m_input->screenHeight() : 720;
+    if (insets.left + insets.right > float(w) / 2 || insets.top + insets.bottom > float(h) / 2) {
+        Log::Error(Str("UI: safe-area insets refused: they leave less than half of the ", w, " x ", h, " screen"));
+        return false;
+    }
+    m_insets = insets;
+    return true;
+}
+
+UiRect UiSystem::SafeArea(int screenWidth, int screenHeight) const {
+    // A screen that shrank under insets set for a larger one keeps at least a pixel of layout.
+    const float w = std::max(1.0f, float(screenWidth) - m_insets.left - m_insets.right);
+    const float h = std::max(1.0f, float(screenHeight) - m_insets.top - m_insets.bottom);
+    return {m_insets.left, m_insets.bottom, w, h};
+}
+
 void UiSystem::Layout(UiDrawContext* draw) {
     const int w = m_input ? m_input->screenWidth() : 1280;
     const int h = m_input ? m_input->screenHeight() : 720;
@@ -123,11 +147,12 @@ void UiSystem::Layout(UiDrawContext* draw) {
     std::stable_sort(m_canvasWork.begin(), m_canvasWork.end(),
                      [](const Canvas* a, const Canvas* b) { return a->m_sortingOrder < b->m_sortingOrder; });
 
+    const UiRect safe = SafeArea(w, h);
     for (Canvas* c : m_canvasWork) {
-        const float scale = c->ComputeScale(w, h);
+        const float scale = c->ComputeScale(int(std::lround(safe.w)), int(std::lround(safe.h)));
         c->SetLastScale(scale);
         Frame root;
-        root.layout = root.screen = {0, 0, float(w), float(h)};
+        root.layout = root.screen = safe;
         root.canvasScale = scale;
         Walk(c->gameObject(), root, draw, true);
     }

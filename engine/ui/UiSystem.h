@@ -20,6 +20,11 @@ namespace engine {
 class InputSystem;
 class RectTransform;
 
+/// The parts of the screen a phone's cut-outs and rounded corners hide, in pixels from each edge.
+struct SafeInsets {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
 class UiSystem : public EngineSystem {
 public:
     /// Uses the current engine's InputSystem (none: no pointer routing) and picks up canvases that
@@ -53,6 +58,14 @@ public:
     /// (clamped to 0.5..3), shrinking back toward its own size where it would overflow its box.
     void SetTextScale(float scale);
     float textScale() const { return m_textScale; }
+
+    /// Lays every canvas out in the screen less `insets`, so that no control sits under a cut-out;
+    /// the canvases' scale follows the size that is left. Values that are negative or not finite,
+    /// or insets that leave less than half the screen's width or height, are refused (logged).
+    bool SetSafeInsets(const SafeInsets& insets);
+    const SafeInsets& safeInsets() const { return m_insets; }
+    /// The rectangle the canvases are laid out in on a screen of this size.
+    UiRect SafeArea(int screenWidth, int screenHeight) const;
 
     /// Recomputes every rectangle now (scripts and tests that read rects outside the frame).
     void UpdateLayout();
@@ -118,6 +131,7 @@ private:
     std::vector<Canvas*> m_canvasWork;
     std::vector<Pick> m_picks;
     std::vector<Finger> m_fingers;
+    SafeInsets m_insets;
     Handle<InputField> m_focused;
     Handle<UiElement> m_navFocus;
     Color m_highlight{1.0f, 0.78f, 0.18f, 1.0f};

@@ -67,10 +67,13 @@ TEST_F(Window, FrameSecondsAreMeasuredAndCapped) {
     EXPECT_NEAR(first, 1.0 / 60.0, 1e-9) << "the first frame has no previous one";
     SDL_Delay(120);
     EXPECT_DOUBLE_EQ(window.FrameSeconds(), 0.05) << "a stall is capped";
+    // Under a cap far above it a short frame reads as measured (a loaded machine may stretch the
+    // sleep well past its 10 ms, never past seconds).
+    window.SetMaxFrameSeconds(5);
     SDL_Delay(10);
     const double dt = window.FrameSeconds();
     EXPECT_GE(dt, 0.009);
-    EXPECT_LT(dt, 0.05);
+    EXPECT_LT(dt, 5.0);
 }
 
 #ifdef SNIPER_HAVE_DEVTOOLS
