@@ -58,6 +58,8 @@ def play_scene(index, records, extra_roots=(), action_cam=False, player_pos=None
                              action_cam=action_cam)
     replay = Obj(hud.REPLAY_PATH)
     replay.comp("KillReplay", ActionCam=cam.name, ReplayButton=hud.REPLAY_BUTTON_PATH)
+    # The figures of each kill the replay keeps, for the shot card.
+    replay.comp("ShotCard")
     roots = [environment(), lm, rig, cam, level.target_system(markers), canvas, replay]
     roots.extend(extra_roots)
     return roots
