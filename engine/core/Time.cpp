@@ -42,6 +42,9 @@ void Time::SetFixedDeltaTime(float seconds) {
 double Time::fixedTime() {
     return Engine::Current().m_clock.fixedTime;
 }
+bool Time::inFixedStep() {
+    return Engine::Current().m_clock.inFixedStep;
+}
 int64_t Time::frameCount() {
     return Engine::Current().m_clock.frameCount;
 }

@@ -19,6 +19,9 @@ public:
     /// The physics step length in scaled seconds; values below 0.0001 are refused.
     static void SetFixedDeltaTime(float seconds);
     static double fixedTime();
+    /// A physics step is running: time() is then the end of that step, while the bodies still stand
+    /// where it began.
+    static bool inFixedStep();
     static int64_t frameCount();
     /// A frame longer than this (real seconds) advances game time by this much only.
     static float maximumDeltaTime();

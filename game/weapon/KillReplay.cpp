@@ -6,11 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/level/CanvasControls.h"
 #include "game/level/LevelManager.h"
 #include "game/weapon/DamageManager.h"
+#include "game/weapon/Hit_Head.h"
 #include "game/weapon/KR_ActionCamera.h"
 #include "game/weapon/KR_ActionPreset.h"
 #include "game/weapon/KR_Bullet.h"
@@ -35,6 +37,7 @@ ENGINE_DEFINE_COMPONENT(KillReplay, engine::Component) {
     b.Field("replayTime", &KillReplay::replayTime, "runtime: game s of the track reached");
     b.Field("keptSamples", &KillReplay::keptSamples, "runtime: samples of the last kill's track");
     b.Field("keptBytes", &KillReplay::keptBytes, "runtime: bytes of the last kill's track");
+    b.Field("keptKills", &KillReplay::keptKills, "runtime: kills kept since the start");
     b.Method("Play", &KillReplay::Play);
     b.Method("Stop", &KillReplay::Stop);
 }
@@ -74,6 +77,19 @@ bool PathBelow(const GameObject& root, const GameObject& o, std::string& path) {
         path = path.empty() ? t->gameObject().name() : t->gameObject().name() + "/" + path;
     }
     return false;
+}
+
+/// A car (its driving lives in the actors folder, which this one does not include: found by the
+/// type's name, as scene data names it).
+bool IsCar(const GameObject* o) {
+    const engine::TypeInfo* car = engine::TypeRegistry::Find("CarScript");
+    return o && car && o->GetComponent(*car);
+}
+
+/// What a hit struck, as the shot card names it: a car's zone, else a head or a body.
+std::string ZoneName(const KR_BulletHiter& zone, const GameObject* body) {
+    if (IsCar(body) || IsCar(zone.RootObject.Get())) return "Car";
+    return dynamic_cast<const Hit_Head*>(&zone) ? "Head" : "Body";
 }
 
 ShotTrack::Look LookOf(const GameObject& o, std::string path) {
@@ -139,7 +155,10 @@ void KillReplay::BodyReplaced(GameObject& body, GameObject& corpse) {
 }
 
 float KillReplay::ShotTime() const {
-    return float(Time::time() - m_shotStart);
+    // A hit heard during a physics step is stamped with the time the bodies stand at, the step's
+    // start, so that its mark and its sample agree with the poses recorded between frames.
+    const double now = Time::inFixedStep() ? Time::time() - Time::fixedDeltaTime() : Time::time();
+    return float(now - m_shotStart);
 }
 
 void KillReplay::StartShot(KR_Bullet& bullet) {
@@ -176,7 +195,18 @@ void KillReplay::Hit(KR_Bullet& bullet, KR_BulletHiter& zone, const Vec3& point,
     const bool first = !m_track.Find(Event::TargetHited);
     // The hit names the target when the path did not, or named someone else.
     if (first && m_target.Get() != body && !(m_replacedBody.Get() == body && m_target == m_replacedBy)) Follow(*body);
-    if (first) m_track.AddMark(Event::TargetHited, ShotTime(), ZonePart(zone), point);
+    if (first) {
+        m_track.AddMark(Event::TargetHited, ShotTime(), ZonePart(zone), point);
+        m_track.zone = ZoneName(zone, body);
+        // The stretch the hit ray has just covered: the body's velocity may already be turned
+        // toward a homing lock behind the bullet.
+        const Vec3 flown = bullet.transform().position() - bullet.latestPosition;
+        if (Time::inFixedStep() && glm::length(flown) > 1e-4f) {
+            m_track.impactVelocity = flown / Time::fixedDeltaTime();
+        } else if (bullet.rigidBody) {
+            m_track.impactVelocity = bullet.rigidBody->velocity();
+        }
+    }
     TakeSample(true);
     if (killed) {
         m_killed = true;
@@ -245,6 +275,7 @@ void KillReplay::TakeSample(bool force) {
 void KillReplay::KeepIfKilled() {
     if (!m_recording || !m_killed) return;
     m_last = std::move(m_track);
+    ++keptKills;
     keptSamples = m_last.samples();
     keptBytes = int(m_last.bytes());
     m_lastTarget = m_target;

@@ -41,6 +41,7 @@ public:
     float replayTime = 0;   ///< game s of the track reached by the replay
     int keptSamples = 0;    ///< samples of the last kill's track
     int keptBytes = 0;      ///< bytes its samples take
+    int keptKills = 0;      ///< kills kept since the start: moves each time a new last kill is kept
 
     /// The replay in use; empty once it is destroyed with its scene.
     static engine::Handle<KillReplay> m_Instance;

@@ -42,6 +42,9 @@ public:
     std::vector<Look> parts;
     std::vector<Mark> marks;
     int presetIndex = -1; ///< the preset the shot played, or -1
+    /// What the first hit on the target struck: "Head", "Body" or "Car" (empty before a hit).
+    std::string zone;
+    engine::Vec3 impactVelocity{0}; ///< the bullet's velocity when it struck, units/s
 
     void Clear();
     /// The parts to follow from now on (at most kMaxParts), standing at `now` in every sample taken

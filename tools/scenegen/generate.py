@@ -58,6 +58,8 @@ def play_scene(index, records, extra_roots=(), action_cam=False, player_pos=None
                              action_cam=action_cam)
     replay = Obj(hud.REPLAY_PATH)
     replay.comp("KillReplay", ActionCam=cam.name, ReplayButton=hud.REPLAY_BUTTON_PATH)
+    # The figures of each kill the replay keeps, for the shot card.
+    replay.comp("ShotCard")
     # The markers' behind test looks from the factory's object: it rides on the player's view.
     rig.find("Camera").add(level.target_system(markers))
     roots = [environment(), lm, rig, cam, canvas, replay]

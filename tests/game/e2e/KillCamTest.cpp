@@ -159,7 +159,8 @@ TEST(KillCam, TheReplayPlaysTheRecordedShotAndChangesNothingSaved) {
                    "on": {"path": "KillReplay Stand-ins/Bullet"}, "as": "rep)" + std::to_string(i) + "\"}";
     const std::string common = Head("Kestrova 1", 0, 0, 24) + R"("steps": [)" + kFollow + "," + kClose + "," +
                                Shot(4, kM1) + live + R"(, {"at": 12.9, "read": ["KillReplay.ReplayButton.active",
-                                   "CanvasControls.m_Panels[3].active"], "as": "panel"})";
+                                   "CanvasControls.m_Panels[3].active", "ShotCard.zone", "ShotCard.range",
+                                   "ShotCard.shotsRead"], "as": "panel"})";
     const std::string end = R"(], "read": ["LevelManager.totalKilled", "KillReplay.playing", "CanvasControls.m_Panels[3].active",
                                           "KillReplay.ReplayButton.active"]})";
     Session plain = PlayChecked(common + end);
@@ -177,6 +178,11 @@ TEST(KillCam, TheReplayPlaysTheRecordedShotAndChangesNothingSaved) {
                                   replay + end);
     EXPECT_EQ(plain.At("readings>panel>KillReplay.ReplayButton.active"), "true") << "a kill was recorded";
     EXPECT_EQ(plain.At("readings>panel>CanvasControls.m_Panels[3].active"), "true");
+    // The shot card of the scene measured the kill.
+    EXPECT_EQ(plain.At("readings>panel>ShotCard.shotsRead"), "1");
+    const std::string zone = plain.At("readings>panel>ShotCard.zone");
+    EXPECT_TRUE(zone == "\"Head\"" || zone == "\"Body\"") << zone;
+    EXPECT_GT(std::stod(plain.At("readings>panel>ShotCard.range")), 10.0);
 
     EXPECT_EQ(watched.At("readings>during>KillReplay.playing"), "true");
     EXPECT_EQ(watched.At("readings>during>CanvasControls.m_Panels[3].active"), "false");
