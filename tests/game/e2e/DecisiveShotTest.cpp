@@ -50,14 +50,14 @@ TEST(DecisiveShot, TheReplayShowsTheBulletArriveAndTheFallForAtLeastTwoAndAHalfS
             {"at": 2, "aim": {"path": "Missions/Mission 1/Targets/Target 1"}, "part": "Head"},
             {"at": 2, "press": "CanvasControls.m_shootButton"},
             {"at": 12.5, "press": "Button", "on": {"path": "Canvas/Panels/Complete/Frame/Replay"}})";
-        const int frames = 60;
+        const int frames = 120; // twelve seconds: the slow-hit preset's replay runs about six
         for (int i = 0; i < frames; ++i)
             steps += R"(, {"at": )" + std::to_string(12.55 + i * 0.1) +
                      R"(, "read": ["KillReplay.playing", "KR_ActionCamera.MainCamera.enabled"], "as": "r)" +
                      std::to_string(i) + R"("}, {"at": )" + std::to_string(12.55 + i * 0.1) +
                      R"(, "read": "MeshRenderer.activeInHierarchy", "on": {"path": "KillReplay Stand-ins/Bullet"},
                         "as": "b)" + std::to_string(i) + "\"}";
-        Session s = e2e::Play(Head(0, 5, 18.8) + R"("steps": [)" + steps + "]}");
+        Session s = e2e::Play(Head(0, 5, 24.8) + R"("steps": [)" + steps + "]}");
         ASSERT_EQ(s.code, 0) << s.error;
         int playing = 0, bulletSeen = 0, viewLost = 0;
         bool ended = false;
